@@ -1,0 +1,31 @@
+# make run   - set up, build and run the program (ARGS="/L" passes options)
+# make test  - set up, build and run every test
+BUILD ?= build
+JOBS ?= $(shell nproc)
+ARGS ?=
+
+.PHONY: run test build setup setup-run configure bench clean
+
+run: setup-run
+	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTARVENOX_TESTS=OFF -DTARVENOX_BENCH=OFF
+	cmake --build $(BUILD) -j $(JOBS) --target tarvenox
+	./$(BUILD)/tarvenox $(ARGS)
+
+test: setup
+	bash scripts/test.sh
+
+build: setup
+	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo
+	cmake --build $(BUILD) -j $(JOBS)
+
+bench: build
+	for b in $(BUILD)/bench/*_bench; do $$b; done
+
+setup:
+	bash scripts/setup.sh
+
+setup-run:
+	bash scripts/setup.sh --run-only
+
+clean:
+	rm -rf $(BUILD) build-*

@@ -1,0 +1,34 @@
+#pragma once
+// The arithmetic unit's operations. Every calculation of the program is built
+// from these: a single is loaded, combined with further singles, and stored.
+// Behind them sits either the native x87 unit or the software replacement,
+// chosen once at start-up (unit_choice.h).
+//
+// Errors (failure.h): store overflow 6; non-zero / 0 is 11, 0 / 0 is 6;
+// negative square root 5; sine argument out of range 5; roundToInt16 out of
+// the 16-bit range 6. Conditions of add/subtract/multiply/divide are found at
+// the next operation that waits for the unit (store, roundToInt16,
+// floorValue, compareValues, squareRoot, sine).
+#include <cstdint>
+
+#include "platform/arith/single.h"
+#include "platform/arith/working_value.h"
+
+namespace tarvenox {
+
+enum class Comparison { less, equal, greater };
+
+WorkingValue load(Single value);
+Single store(WorkingValue value);
+WorkingValue add(WorkingValue left, Single right);
+WorkingValue subtract(WorkingValue left, Single right);
+WorkingValue multiply(WorkingValue left, Single right);
+WorkingValue divide(WorkingValue left, Single right);
+WorkingValue squareRoot(WorkingValue value);
+WorkingValue sine(WorkingValue radians);
+WorkingValue floorValue(WorkingValue value);
+std::int16_t roundToInt16(WorkingValue value);
+WorkingValue int16ToValue(std::int16_t value);
+Comparison compareValues(WorkingValue left, WorkingValue right);
+
+}  // namespace tarvenox

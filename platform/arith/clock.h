@@ -1,0 +1,25 @@
+#pragma once
+// The time-of-day reading of the timed tests.
+#include "platform/arith/single.h"
+
+namespace tarvenox {
+
+struct TimeOfDay {
+    int hours = 0;
+    int minutes = 0;
+    int seconds = 0;
+    int hundredths = 0;
+};
+
+using ClockSource = TimeOfDay (*)();
+
+// Local time of day from the system clock; the default source.
+TimeOfDay systemTimeOfDay();
+
+// Tests set any time of day through this; nullptr restores the system clock.
+void setClockSource(ClockSource source);
+
+// Seconds since midnight, formed on the arithmetic unit.
+Single timerSeconds();
+
+}  // namespace tarvenox

@@ -1,0 +1,26 @@
+#pragma once
+// Which unit does the arithmetic: decided once at start-up, before anything
+// is drawn, from the NO87 environment switch.
+#include <string>
+
+namespace tarvenox {
+
+enum class ArithmeticMode { coprocessor, software };
+
+struct UnitChoice {
+    ArithmeticMode mode = ArithmeticMode::coprocessor;
+    std::string echo;  // text to write to standard output (followed by CR LF); empty: nothing
+};
+
+// Examines the environment strings in order (envp is NULL-terminated).
+UnitChoice chooseUnit(char** envp);
+
+// Installs the chosen unit and its settings (control word 0x1332).
+void selectArithmeticMode(ArithmeticMode mode);
+ArithmeticMode arithmeticMode();
+int coprocessorClass();  // 0 in software mode, 3 on this machine's x87
+
+// End of program: the unit reset and the runtime's settings given back.
+void resetArithmeticUnit();
+
+}  // namespace tarvenox

@@ -1,0 +1,22 @@
+#pragma once
+// Captures of the screen: NNNN.png (the composed frame, blinking text lit)
+// and NNNN.json (mode, cursor, text, colours, flags), numbered from 0001.
+#include <string>
+
+#include "platform/screen/screen_model.h"
+
+namespace tarvenox {
+
+// Checks (and creates the last level of) the folder; on a path that cannot
+// be used, one line on standard error and capturing stays off.
+void initCapture(const char* folder);
+bool captureEnabled();
+
+// Writes a capture when the screen changed since the last one. Called when a
+// key loop begins to wait and just before the end-of-program steps.
+void captureIfChanged();
+
+// One PNG of the composed frame at a path of the caller's (COPY key).
+bool writeFramePng(const ScreenModel& model, const std::string& path);
+
+}  // namespace tarvenox

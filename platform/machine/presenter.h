@@ -1,0 +1,43 @@
+#pragma once
+// How the screen model reaches the user. A presenter reads the model; the
+// program's logic never sees it. Frames are due at about 60 Hz by the
+// presenter's own clock, which only raises presenterDue; the display
+// operations, pollKey and the STOP test call servicePresenter, which costs one
+// load and a branch when nothing is due.
+#include <csignal>
+#include <memory>
+
+namespace tarvenox {
+
+class Presenter {
+public:
+    virtual ~Presenter() = default;
+    // Pump events (keys go to pushKey, STOP to requestStop) and present a
+    // frame if one is due. Called often; must be cheap when nothing is due.
+    virtual void service() = 0;
+    // Restore whatever was taken over (window closed, terminal restored).
+    virtual void shutdown() = 0;
+    // True when the user can no longer answer (window closed).
+    virtual bool closed() const { return false; }
+    // True when keys typed at this presenter reach pollKey.
+    virtual bool providesKeys() const { return false; }
+};
+
+extern volatile std::sig_atomic_t presenterDue;
+
+// The active presenter (none: nullptr). Takes ownership.
+void setPresenter(std::unique_ptr<Presenter> presenter);
+Presenter* activePresenter();
+
+// Calls the active presenter's service(); clears presenterDue first.
+void runPresenter();
+
+inline void servicePresenter() {
+    if (presenterDue) [[unlikely]]
+        runPresenter();
+}
+
+// Shuts the active presenter down once; later calls do nothing.
+void shutdownPresenter();
+
+}  // namespace tarvenox

@@ -1,0 +1,70 @@
+#pragma once
+// The PC-9801 screen as data: an 80 x 25 text plane over a 640 x 400 plane of
+// 16 graphics colours. The display operations (display.h) change it; the
+// presenters and the capture only read it.
+#include <array>
+#include <cstdint>
+
+namespace tarvenox {
+
+constexpr int textRows = 25;
+constexpr int textColumns = 80;
+constexpr int screenWidth = 640;
+constexpr int screenHeight = 400;
+constexpr int cellWidth = 8;
+constexpr int cellHeight = 16;
+
+enum class CellHalf : std::uint8_t { single, left, right };
+
+// One character cell. character is the Shift-JIS code: a single byte, or
+// lead << 8 | trail for both halves of a double-width character.
+struct TextCell {
+    std::uint16_t character = 0x20;
+    CellHalf half = CellHalf::single;
+    std::uint8_t colour = 7;  // text colour 0..7
+    bool blink = false;
+    bool reverse = false;
+};
+
+struct Rgb {
+    std::uint8_t red = 0, green = 0, blue = 0;
+};
+
+// 16 entries of red, green, blue levels 0..15.
+struct PaletteEntry {
+    std::uint8_t red = 0, green = 0, blue = 0;
+};
+using GraphicsPalette = std::array<PaletteEntry, 16>;
+extern const GraphicsPalette defaultGraphicsPalette;
+
+struct TextCursor {
+    int row = 1;     // 1..25
+    int column = 1;  // 1..81; 81 is the pending-wrap column
+    bool visible = true;
+};
+
+using TextPlane = std::array<std::array<TextCell, textColumns>, textRows>;
+using GraphicsPlane = std::array<std::uint8_t, screenWidth * screenHeight>;  // colour numbers, row-major
+
+struct ScreenModel {
+    int mode = 0;  // 0 before the first setScreenMode; then 88 or 87
+    TextPlane text{};
+    // Mode 87: the character and colours last drawn into each cell's block
+    // (colour = foreground mod 8), so captures and the terminal can read it.
+    TextPlane drawnText{};
+    std::array<GraphicsPlane, 2> pages{};  // the program draws on and shows page 0
+    GraphicsPalette palette = defaultGraphicsPalette;
+    TextCursor cursor{};
+    int foreground = 15;  // as last set by setColor
+    int background = 0;
+    // Bumped by every change a viewer could see; captures and presenters
+    // compare it with the value they saw last.
+    std::uint64_t version = 0;
+
+    const GraphicsPlane& shownPage() const { return pages[0]; }
+};
+
+// The one screen of the program.
+ScreenModel& screenModel();
+
+}  // namespace tarvenox
