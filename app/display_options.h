@@ -1,0 +1,20 @@
+#pragma once
+// The command-line options "/L" (LCD colour map) and "/8" (screen mode 87 and
+// the eight-colour map), read once at start-up.
+#include <string>
+
+namespace tarvenox {
+
+// Keeps the program's arguments; the command tail is built from them as
+// MS-DOS would have stored it.
+void setCommandLine(int argc, char** argv);
+
+// The command tail by its rules (leading spaces removed, up to the first CR
+// or NUL, single-byte a-z in capitals).
+std::string commandTail();
+
+void applyDisplayOptions();
+void setLcdColorMap();
+void setEightColorMap();
+
+}  // namespace tarvenox
