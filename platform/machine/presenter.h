@@ -21,6 +21,9 @@ public:
     virtual bool closed() const { return false; }
     // True when keys typed at this presenter reach pollKey.
     virtual bool providesKeys() const { return false; }
+    // With standard input redirected, keys come from it only: the presenter
+    // then passes on STOP and close requests but no keys.
+    virtual void setKeysEnabled(bool enabled) { (void)enabled; }
 };
 
 extern volatile std::sig_atomic_t presenterDue;
