@@ -1,11 +1,50 @@
 #!/usr/bin/env bash
-# Every check the project has: the normal build with all tests. CI runs this
-# through `make test`.
+# Every check the project has, in one place, so the README's test command and
+# CI never drift apart:
+#   1. the normal build and all tests
+#   2. the same library and tests under AddressSanitizer and UBSan
+#   3. the libFuzzer targets, each for a short run on its kept corpus
+#   4. the Debian package: contents, dependencies and (CI, as root) an install
 set -euo pipefail
 cd "$(dirname "$0")/.."
 jobs=$(nproc)
 build=${BUILD:-build}
 
+step() { printf '\n=== %s ===\n' "$*"; }
+
+step "build and test"
 cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo
 cmake --build "$build" -j "$jobs"
 ctest --test-dir "$build" --output-on-failure -j "$jobs"
+
+if [ "${TARVENOX_QUICK:-}" = 1 ]; then exit 0; fi
+
+step "sanitizers"
+cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTARVENOX_SANITIZE=ON -DTARVENOX_BENCH=OFF
+cmake --build build-asan -j "$jobs"
+export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1
+export LSAN_OPTIONS=suppressions=$PWD/scripts/lsan.supp:print_suppressions=0
+export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
+ctest --test-dir build-asan --output-on-failure -j "$jobs"
+
+if compgen -G "fuzz/*_fuzz.cpp" >/dev/null; then
+  step "fuzz smoke runs"
+  CXX=clang++ CC=clang cmake -S . -B build-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTARVENOX_FUZZ=ON \
+    -DTARVENOX_TESTS=OFF -DTARVENOX_BENCH=OFF
+  cmake --build build-fuzz -j "$jobs"
+  for fuzzer in build-fuzz/fuzz/*_fuzz; do
+    name=$(basename "$fuzzer")
+    corpus=fuzz/corpus/$name
+    mkdir -p "$corpus"
+    work=$(mktemp -d)
+    echo "--- $name"
+    "$fuzzer" -max_total_time="${TARVENOX_FUZZ_SECONDS:-15}" -print_final_stats=1 "$work" "$corpus" 2>&1 | tail -n 4
+    rm -rf "$work"
+  done
+fi
+
+step "Debian package"
+bash scripts/package_check.sh "$build"
+
+echo
+echo "all checks passed"

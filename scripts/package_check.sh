@@ -1,0 +1,37 @@
+#!/usr/bin/env bash
+# Builds the Debian package, checks its contents and dependencies, and under
+# CI (as root) installs it and runs the installed program headless.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+build=${1:-build}
+
+(cd "$build" && cpack -G DEB >/dev/null)
+deb=$(ls "$build"/tarvenox_*.deb | head -n 1)
+echo "package: $deb"
+
+contents=$(dpkg-deb -c "$deb")
+for path in ./usr/bin/tarvenox ./usr/share/man/man1/tarvenox.1 ./usr/share/doc/tarvenox/README.md; do
+  grep -q " $path\$" <<<"$contents" || { echo "package lacks $path" >&2; exit 1; }
+done
+depends=$(dpkg-deb -f "$deb" Depends)
+echo "depends: $depends"
+for lib in libc6 libsdl2 libpng16; do
+  grep -q "$lib" <<<"$depends" || { echo "package does not depend on $lib" >&2; exit 1; }
+done
+
+if [ "${CI:-}" = true ] && [ "$(id -u)" -eq 0 ]; then
+  apt-get install -y "./$deb"
+  out=$(mktemp -d)
+  printf '\r\033' | TARVENOX_DISPLAY=none TARVENOX_REPORT="$out/report.json" /usr/bin/tarvenox
+  echo "installed program ran"
+  if [ -s "$out/report.json" ]; then
+    python3 - "$out/report.json" <<'PY'
+import json, sys
+lines = [json.loads(l) for l in open(sys.argv[1])]
+assert [l["test"] for l in lines] == ["sine", "squareRoot"], lines
+assert all(l["passes"] == 15001 for l in lines), lines
+print("report checked:", len(lines), "lines")
+PY
+  fi
+  rm -rf "$out"
+fi
