@@ -10,7 +10,7 @@ packages=(
   libmpfr-dev libgmp-dev
   xvfb xauth xdotool x11-apps netpbm tmux
   clang libclang-rt-14-dev
-  dpkg-dev file
+  dpkg-dev file python3
 )
 if [ "${1:-}" = "--run-only" ]; then
   packages=(g++ cmake make pkg-config libsdl2-dev libpng-dev unifont)
