@@ -1,0 +1,146 @@
+#include "platform/report/result_report.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <charconv>
+#include <cstdio>
+#include <cstring>
+#include <ctime>
+
+#include "platform/arith/unit_choice.h"
+#include "platform/number/number_output.h"
+
+namespace tarvenox {
+namespace {
+
+std::string reportPath;
+bool complained = false;
+
+void appendNumber(std::string& out, Single value) {
+    char buffer[32];
+    const auto result = std::to_chars(buffer, buffer + sizeof buffer, floatOf(value));
+    out.append(buffer, result.ptr);
+}
+
+// The number as the screen shows it, without the sign column's blank.
+void appendShown(std::string& out, Single value) {
+    std::string_view text = formatNumber(value);
+    if (!text.empty() && text.front() == ' ') text.remove_prefix(1);
+    out.push_back('"');
+    out.append(text);
+    out.push_back('"');
+}
+
+const char* closingText(ResultCase resultCase) {
+    switch (resultCase) {
+        case ResultCase::faster: return "\u79D2 ) High";
+        case ResultCase::slower: return "\u79D2 ) low";
+        case ResultCase::equal: break;
+    }
+    return "\u79D2 )";
+}
+
+const char* caseName(ResultCase resultCase) {
+    switch (resultCase) {
+        case ResultCase::faster: return "faster";
+        case ResultCase::slower: return "slower";
+        case ResultCase::equal: break;
+    }
+    return "equal";
+}
+
+std::string localTimeNow() {
+    timespec now{};
+    clock_gettime(CLOCK_REALTIME, &now);
+    tm local{};
+    localtime_r(&now.tv_sec, &local);
+    char buffer[40];
+    std::snprintf(buffer, sizeof buffer, "%04d-%02d-%02dT%02d:%02d:%02d.%02ld", local.tm_year + 1900,
+                  local.tm_mon + 1, local.tm_mday, local.tm_hour, local.tm_min, local.tm_sec,
+                  now.tv_nsec / 10000000L);
+    return buffer;
+}
+
+void complain(const char* what) {
+    if (complained) return;
+    complained = true;
+    std::fprintf(stderr, "tarvenox: cannot write the report file %s: %s\n", reportPath.c_str(), what);
+}
+
+}  // namespace
+
+void initReport(const char* path) {
+    reportPath = path ? path : "";
+    complained = false;
+}
+
+bool reportEnabled() { return !reportPath.empty(); }
+
+std::int64_t monotonicNanoseconds() {
+    timespec now{};
+    clock_gettime(CLOCK_MONOTONIC, &now);
+    return static_cast<std::int64_t>(now.tv_sec) * 1000000000 + now.tv_nsec;
+}
+
+std::string reportLine(const TestReport& report, const std::string& localTime) {
+    const bool software = arithmeticMode() == ArithmeticMode::software;
+    std::string line = "{\"time\":\"" + localTime + "\"";
+    line += ",\"mode\":\"";
+    line += software ? "software" : "x87";
+    line += "\",\"unitClass\":" + std::to_string(coprocessorClass());
+    line += ",\"test\":\"";
+    line += report.test == TestKind::sine ? "sine" : "squareRoot";
+    line += "\",\"elapsedSeconds\":";
+    appendNumber(line, report.elapsedSeconds);
+    line += ",\"shownPercent\":";
+    appendNumber(line, report.shownPercent);
+    line += ",\"marginSeconds\":";
+    appendNumber(line, report.marginSeconds);
+    line += ",\"shown\":{\"elapsedSeconds\":";
+    appendShown(line, report.elapsedSeconds);
+    line += ",\"shownPercent\":";
+    appendShown(line, report.shownPercent);
+    line += ",\"marginSeconds\":";
+    appendShown(line, report.marginSeconds);
+    line += "},\"result\":\"";
+    line += caseName(report.resultCase);
+    line += "\",\"closingText\":\"";
+    line += closingText(report.resultCase);
+    line += "\",\"passes\":" + std::to_string(report.passes);
+    line += ",\"nanoseconds\":" + std::to_string(report.spanNanoseconds);
+    char perPass[32];
+    const double nsPerPass =
+        report.passes > 0 ? static_cast<double>(report.spanNanoseconds) / report.passes : 0.0;
+    std::snprintf(perPass, sizeof perPass, "%.3f", nsPerPass);
+    line += ",\"nanosecondsPerPass\":";
+    line += perPass;
+    line += "}";
+    return line;
+}
+
+void appendReport(const TestReport& report) {
+    if (!reportEnabled()) return;
+    const std::string line = reportLine(report, localTimeNow()) + "\n";
+    const int fd = open(reportPath.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0644);
+    if (fd < 0) {
+        complain(std::strerror(errno));
+        return;
+    }
+    const char* data = line.data();
+    std::size_t left = line.size();
+    while (left > 0) {
+        const ssize_t written = write(fd, data, left);
+        if (written < 0) {
+            if (errno == EINTR) continue;
+            complain(std::strerror(errno));
+            break;
+        }
+        data += written;
+        left -= static_cast<std::size_t>(written);
+    }
+    close(fd);
+}
+
+}  // namespace tarvenox

@@ -1,0 +1,40 @@
+#pragma once
+// The machine-readable result report (TARVENOX_REPORT): one line of JSON
+// appended per evaluated test, with the figures the screen shows and a
+// monotonic-clock measurement of the same timed span. Reading the monotonic
+// clock happens beside timerSeconds, outside the timed loop.
+#include <cstdint>
+#include <string>
+
+#include "platform/arith/single.h"
+
+namespace tarvenox {
+
+enum class TestKind { sine, squareRoot };
+enum class ResultCase { faster, slower, equal };
+
+struct TestReport {
+    TestKind test = TestKind::sine;
+    Single elapsedSeconds;
+    Single shownPercent;
+    Single marginSeconds;
+    ResultCase resultCase = ResultCase::equal;
+    int passes = 0;
+    std::int64_t spanNanoseconds = 0;
+};
+
+// Off when path is null or empty.
+void initReport(const char* path);
+bool reportEnabled();
+
+// Monotonic nanoseconds, for the start and end of a timed span.
+std::int64_t monotonicNanoseconds();
+
+// Appends one line; a file that cannot be written gives one line on
+// standard error (once) and the run goes on.
+void appendReport(const TestReport& report);
+
+// The line appendReport writes (without the newline), for tests.
+std::string reportLine(const TestReport& report, const std::string& localTime);
+
+}  // namespace tarvenox
