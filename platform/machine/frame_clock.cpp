@@ -1,0 +1,74 @@
+#include "platform/machine/frame_clock.h"
+
+#include <cerrno>
+#include <csignal>
+#include <ctime>
+
+#include "platform/machine/presenter.h"
+
+namespace tarvenox {
+
+namespace {
+
+bool handlerInstalled = false;
+bool running = false;
+timer_t frameTimer{};
+
+// A real-time signal of its own, so the clock meets no alarm() of anyone else.
+int frameSignal() { return SIGRTMIN; }
+
+void onFrameTick(int) { presenterDue = 1; }
+
+bool installHandler() {
+    if (handlerInstalled) return true;
+    struct sigaction action {};
+    action.sa_handler = onFrameTick;
+    sigemptyset(&action.sa_mask);
+    // Reads and waits elsewhere in the program are restarted, not failed.
+    action.sa_flags = SA_RESTART;
+    if (sigaction(frameSignal(), &action, nullptr) != 0) return false;
+    // Stays installed after the clock stops: a tick still on its way then
+    // only raises the flag instead of ending the process.
+    handlerInstalled = true;
+    return true;
+}
+
+}  // namespace
+
+bool startFrameClock(int hz) {
+    if (hz < 1) {
+        errno = EINVAL;
+        return false;
+    }
+    if (!installHandler()) return false;
+    if (!running) {
+        struct sigevent event {};
+        event.sigev_notify = SIGEV_SIGNAL;
+        event.sigev_signo = frameSignal();
+        if (timer_create(CLOCK_MONOTONIC, &event, &frameTimer) != 0) return false;
+        running = true;
+    }
+    const long interval = 1'000'000'000L / hz;
+    struct itimerspec period {};
+    period.it_interval.tv_sec = interval / 1'000'000'000L;
+    period.it_interval.tv_nsec = interval % 1'000'000'000L;
+    period.it_value = period.it_interval;
+    if (timer_settime(frameTimer, 0, &period, nullptr) != 0) {
+        const int why = errno;
+        stopFrameClock();
+        errno = why;
+        return false;
+    }
+    presenterDue = 1;
+    return true;
+}
+
+void stopFrameClock() {
+    if (!running) return;
+    timer_delete(frameTimer);
+    running = false;
+}
+
+bool frameClockRunning() { return running; }
+
+}  // namespace tarvenox

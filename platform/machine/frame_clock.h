@@ -1,0 +1,18 @@
+#pragma once
+// The presenters' frame clock: a timer signal that raises presenterDue about
+// hz times a second, so the due-check in the display operations, pollKey and
+// the STOP test stays one load and a branch.
+namespace tarvenox {
+
+// Starts (or restarts at the new rate) the clock; presenterDue is raised once
+// at once so the first frame does not wait a tick. False when no timer could
+// be made (errno tells why); presenterDue then stays as it was.
+bool startFrameClock(int hz);
+
+// Stops the clock; presenterDue is no longer raised. Does nothing when the
+// clock is not running.
+void stopFrameClock();
+
+bool frameClockRunning();
+
+}  // namespace tarvenox
