@@ -1,0 +1,80 @@
+#include "measurement/comparison_graph.h"
+
+#include <cstdint>
+
+#include "app/color_table.h"
+#include "measurement/measurement_texts.h"
+#include "measurement/measurement_variables.h"
+#include "platform/arith/arithmetic.h"
+#include "platform/machine/stop.h"
+#include "platform/screen/display.h"
+
+namespace tarvenox {
+namespace {
+
+constexpr std::int16_t solidStyle = static_cast<std::int16_t>(0xFFFF);
+constexpr std::int16_t dashedStyle = static_cast<std::int16_t>(0xF0F0);
+
+struct GridLine {
+    std::int16_t x;
+    int slot;
+    std::int16_t style;
+};
+
+// The tens of seconds inside the frame: the 20-second line solid.
+constexpr GridLine gridLines[] = {
+    {150, 10, dashedStyle}, {200, 13, solidStyle},  {250, 10, dashedStyle},
+    {300, 11, dashedStyle}, {350, 10, dashedStyle}, {400, 11, dashedStyle},
+    {450, 10, dashedStyle}, {500, 11, dashedStyle}, {550, 10, dashedStyle},
+};
+
+}  // namespace
+
+void drawComparisonGraph() {
+    checkStop();
+    locate(13, 2);
+    setColor(colorSlot(6));
+    printText(referenceMachineText);
+    checkStop();
+    locate(14, 4);
+    printText(referenceUnitText);
+    checkStop();
+    locate(17, 4);
+    setColor(colorSlot(7));
+    printText(trigonometricLabelText);
+    checkStop();
+    locate(20, 4);
+    printText(squareRootLabelText);
+
+    checkStop();
+    barLength = store(multiply(load(trigonometricReferenceSeconds), fiveValue));
+    barEnd = store(add(load(barLength), hundredValue));
+    checkStop();
+    fillBox(101, 200, barEnd, referenceBandBottom, colorSlot(14));
+
+    checkStop();
+    locate(11, 10);
+    setColor(colorSlot(7));
+    printText(scaleText);
+
+    checkStop();
+    drawBox(100, 180, 600, 350, colorSlot(11), solidStyle);
+
+    checkStop();
+    drawBox(100, 175, 100, 180, colorSlot(11), solidStyle);
+    checkStop();
+    drawBox(200, 175, 200, 180, colorSlot(13), solidStyle);
+    checkStop();
+    drawBox(300, 175, 300, 180, colorSlot(11), solidStyle);
+    checkStop();
+    drawBox(400, 175, 400, 180, colorSlot(11), solidStyle);
+    checkStop();
+    drawBox(500, 175, 500, 180, colorSlot(11), solidStyle);
+
+    for (const GridLine& line : gridLines) {
+        checkStop();
+        drawBox(line.x, 181, line.x, 350, colorSlot(line.slot), line.style);
+    }
+}
+
+}  // namespace tarvenox

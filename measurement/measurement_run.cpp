@@ -1,0 +1,133 @@
+#include "measurement/measurement_run.h"
+
+#include <cstdint>
+
+#include "app/color_table.h"
+#include "measurement/comparison_graph.h"
+#include "measurement/evaluation.h"
+#include "measurement/measurement_texts.h"
+#include "measurement/measurement_variables.h"
+#include "measurement/timed_loops.h"
+#include "platform/arith/arithmetic.h"
+#include "platform/arith/clock.h"
+#include "platform/machine/stop.h"
+#include "platform/number/number_output.h"
+#include "platform/report/result_report.h"
+#include "platform/screen/display.h"
+
+namespace tarvenox {
+namespace {
+
+// The monotonic clock beside timerSeconds, for the result report only.
+std::int64_t spanStart = 0;
+std::int64_t spanEnd = 0;
+
+void startClock() {
+    checkStop();
+    startTime = timerSeconds();
+    spanStart = monotonicNanoseconds();
+}
+
+// endTime, elapsedSeconds and marginSeconds of the test just run.
+void stopClock(const Single& referenceSeconds) {
+    checkStop();
+    spanEnd = monotonicNanoseconds();
+    endTime = timerSeconds();
+    checkStop();
+    elapsedSeconds = store(subtract(load(endTime), startTime));
+    checkStop();
+    marginSeconds = store(subtract(load(referenceSeconds), elapsedSeconds));
+}
+
+// The counter ends one step past 30000 after 15,001 passes of two steps each.
+void report(TestKind test, ResultCase resultCase) {
+    if (!reportEnabled()) return;
+    TestReport line;
+    line.test = test;
+    line.elapsedSeconds = elapsedSeconds;
+    line.shownPercent = shownPercent;
+    line.marginSeconds = marginSeconds;
+    line.resultCase = resultCase;
+    line.passes = static_cast<int>(floatOf(testCounter)) / 2;
+    line.spanNanoseconds = spanEnd - spanStart;
+    appendReport(line);
+}
+
+void trigonometricTest() {
+    // The timed span includes the headings and the graph.
+    startClock();
+    checkStop();
+    testCounter = store(load(zeroValue));
+    sineFactor = store(load(sixthValue));
+    trigonometricReferenceSeconds = store(load(referenceValue));
+    checkStop();
+    locate(6, 4);
+    setColor(colorSlot(26));
+    printText(trigonometricNameText);
+    checkStop();
+    locate(8, 4);
+    setColor(colorSlot(7));
+    printText(squareRootNameText);
+    checkStop();
+    // Slot 0 hides the start-up legend.
+    locate(24, 7);
+    setColor(colorSlot(0));
+    printText(startLegendText);
+    checkStop();
+    locate(6, 50);
+    setColor(colorSlot(6));
+    printNumber(trigonometricReferenceSeconds, Ending::lineEnd);
+    checkStop();
+    locate(6, 54);
+    setColor(colorSlot(7));
+    printText(secondsText);
+    drawComparisonGraph();
+
+    checkStop();
+    trigonometricLoop();
+    stopClock(trigonometricReferenceSeconds);
+    report(TestKind::sine, evaluateTest(6, 250, trigonometricBandBottom, trigonometricReferenceSeconds));
+}
+
+void squareRootTest() {
+    // The timed span includes the headings but no graph.
+    startClock();
+    checkStop();
+    testCounter = store(load(zeroValue));
+    squareRootReferenceSeconds = store(load(referenceValue));
+    checkStop();
+    locate(6, 4);
+    setColor(colorSlot(7));
+    printText(trigonometricNameText);
+    checkStop();
+    locate(8, 4);
+    setColor(colorSlot(26));
+    printText(squareRootNameText);
+    checkStop();
+    locate(8, 50);
+    setColor(colorSlot(6));
+    printNumber(squareRootReferenceSeconds, Ending::lineEnd);
+    checkStop();
+    locate(8, 54);
+    setColor(colorSlot(7));
+    printText(secondsText);
+
+    checkStop();
+    squareRootLoop();
+    stopClock(squareRootReferenceSeconds);
+    report(TestKind::squareRoot, evaluateTest(8, 300, squareRootBandBottom, squareRootReferenceSeconds));
+}
+
+}  // namespace
+
+void measurementRun() {
+    checkStop();
+    locate(1, 2);
+    setColor(colorSlot(5));
+    printText(measuringLabelText);
+    trigonometricTest();
+    squareRootTest();
+    closeRun();
+}
+
+}  // namespace tarvenox

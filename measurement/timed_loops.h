@@ -1,0 +1,16 @@
+#pragma once
+// The two timed loops. Each loop is its passes and nothing else; a pass is a
+// function of its own so that the benchmark times exactly the loop's work.
+namespace tarvenox {
+
+// One pass, from its STOP test to the loop's own step and comparison; true
+// while the loop goes on (testCounter <= 30000).
+bool trigonometricPass();
+bool squareRootPass();
+
+// testCounter <- 0, then passes until the counter passes 30000: 15,001
+// passes showing 0, 2, ... 30000.
+void trigonometricLoop();
+void squareRootLoop();
+
+}  // namespace tarvenox
