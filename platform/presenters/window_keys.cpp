@@ -1,0 +1,140 @@
+#include "platform/presenters/window_keys.h"
+
+#include <string>
+
+#include "platform/text/shift_jis.h"
+
+namespace tarvenox {
+
+namespace {
+
+WindowAction keysAction(std::vector<KeyText> keys) {
+    if (keys.empty()) return {};
+    return {WindowAction::Kind::keys, std::move(keys)};
+}
+
+WindowAction keyAction(KeyText key) { return keysAction({key}); }
+
+WindowAction simple(WindowAction::Kind kind) { return {kind, {}}; }
+
+// The programmable keys: plain, SHIFT and CTRL codes.
+struct FunctionKey {
+    SDL_Scancode scancode;
+    std::uint8_t plain, shift, ctrl;
+};
+
+constexpr FunctionKey functionKeys[] = {
+    {SDL_SCANCODE_F1, 59, 84, 94},    {SDL_SCANCODE_F2, 60, 85, 95},    {SDL_SCANCODE_F3, 61, 86, 96},
+    {SDL_SCANCODE_F4, 62, 87, 97},    {SDL_SCANCODE_F5, 63, 88, 98},    {SDL_SCANCODE_F6, 64, 89, 99},
+    {SDL_SCANCODE_F7, 65, 90, 100},   {SDL_SCANCODE_F8, 66, 91, 101},   {SDL_SCANCODE_F9, 67, 92, 102},
+    {SDL_SCANCODE_F10, 68, 93, 103},
+    // F11..F15 stand for VF1..VF5.
+    {SDL_SCANCODE_F11, 133, 135, 137}, {SDL_SCANCODE_F12, 134, 136, 138}, {SDL_SCANCODE_F13, 212, 215, 218},
+    {SDL_SCANCODE_F14, 213, 216, 219}, {SDL_SCANCODE_F15, 214, 217, 220},
+};
+
+// The editing keys, as the PC-9801 keyboard names them.
+struct EditingKey {
+    SDL_Scancode scancode;
+    std::uint8_t code;
+};
+
+constexpr EditingKey editingKeys[] = {
+    {SDL_SCANCODE_PAGEDOWN, 81},  // ROLL UP
+    {SDL_SCANCODE_PAGEUP, 73},    // ROLL DOWN
+    {SDL_SCANCODE_INSERT, 82},    {SDL_SCANCODE_DELETE, 83}, {SDL_SCANCODE_UP, 72},
+    {SDL_SCANCODE_LEFT, 75},      {SDL_SCANCODE_RIGHT, 77},  {SDL_SCANCODE_DOWN, 80},
+    {SDL_SCANCODE_HOME, 71},      // HOME/CLR
+    {SDL_SCANCODE_END, 79},       // HELP
+};
+
+WindowAction translateKeyDown(const SDL_KeyboardEvent& key) {
+    const SDL_Scancode scancode = key.keysym.scancode;
+    const Uint16 mod = key.keysym.mod;
+    const bool shift = (mod & KMOD_SHIFT) != 0;
+    const bool ctrl = (mod & KMOD_CTRL) != 0;
+    const bool alt = (mod & KMOD_ALT) != 0;
+    const bool enter = scancode == SDL_SCANCODE_RETURN || scancode == SDL_SCANCODE_KP_ENTER;
+
+    // Pause, and Ctrl+Break which arrives as Pause with Ctrl: the STOP key.
+    if (scancode == SDL_SCANCODE_PAUSE) return simple(WindowAction::Kind::stop);
+    if (enter && alt) {
+        return key.repeat ? WindowAction{} : simple(WindowAction::Kind::toggleFullScreen);
+    }
+    // PrintScreen is where the COPY key sits.
+    if (scancode == SDL_SCANCODE_PRINTSCREEN) {
+        return key.repeat ? WindowAction{} : simple(WindowAction::Kind::copyScreen);
+    }
+
+    if (enter) return keyAction(singleKey(13));
+    switch (scancode) {
+        case SDL_SCANCODE_ESCAPE: return keyAction(singleKey(27));
+        case SDL_SCANCODE_BACKSPACE: return keyAction(singleKey(8));
+        case SDL_SCANCODE_TAB: return keyAction(singleKey(9));
+        default: break;
+    }
+    for (const FunctionKey& f : functionKeys) {
+        if (f.scancode == scancode) return keyAction(extendedKey(ctrl ? f.ctrl : shift ? f.shift : f.plain));
+    }
+    if (scancode == SDL_SCANCODE_HOME && shift) return keyAction(extendedKey(119));
+    for (const EditingKey& e : editingKeys) {
+        if (e.scancode == scancode) return keyAction(extendedKey(e.code));
+    }
+
+    // Control codes. Ctrl with Alt is AltGr on many layouts: its characters
+    // come as text.
+    if (ctrl && !alt) {
+        if (scancode >= SDL_SCANCODE_A && scancode <= SDL_SCANCODE_Z) {
+            return keyAction(singleKey(static_cast<std::uint8_t>(1 + (scancode - SDL_SCANCODE_A))));
+        }
+        // Ctrl+@ (the @ sits on the 2 key) and Ctrl+Space: the NUL key.
+        if (scancode == SDL_SCANCODE_SPACE || scancode == SDL_SCANCODE_2) return keyAction(extendedKey(3));
+    }
+    // Printable characters come from the text event SDL sends beside this one.
+    return {};
+}
+
+}  // namespace
+
+std::vector<KeyText> shiftJisKeys(std::string_view shiftJis) {
+    std::vector<KeyText> keys;
+    for (std::size_t i = 0; i < shiftJis.size(); ++i) {
+        const auto byte = static_cast<std::uint8_t>(shiftJis[i]);
+        if (isLeadByte(byte)) {
+            if (i + 1 >= shiftJis.size()) break;
+            keys.push_back(doubleKey(byte, static_cast<std::uint8_t>(shiftJis[++i])));
+        } else {
+            keys.push_back(singleKey(byte));
+        }
+    }
+    return keys;
+}
+
+WindowAction translateWindowEvent(const SDL_Event& event) {
+    switch (event.type) {
+        case SDL_KEYDOWN: return translateKeyDown(event.key);
+        case SDL_TEXTINPUT: {
+            // Only printable characters: control codes come from the key events.
+            std::vector<KeyText> keys;
+            for (const KeyText& key : shiftJisKeys(utf8ToShiftJis(event.text.text, false))) {
+                if (key.length == 2 || (key.bytes[0] >= 0x20 && key.bytes[0] != 0x7F)) keys.push_back(key);
+            }
+            return keysAction(std::move(keys));
+        }
+        case SDL_QUIT: return simple(WindowAction::Kind::close);
+        case SDL_WINDOWEVENT:
+            switch (event.window.event) {
+                case SDL_WINDOWEVENT_CLOSE: return simple(WindowAction::Kind::close);
+                case SDL_WINDOWEVENT_EXPOSED:
+                case SDL_WINDOWEVENT_SIZE_CHANGED:
+                case SDL_WINDOWEVENT_RESTORED:
+                case SDL_WINDOWEVENT_SHOWN: return simple(WindowAction::Kind::redraw);
+                default: return {};
+            }
+        case SDL_RENDER_TARGETS_RESET:
+        case SDL_RENDER_DEVICE_RESET: return simple(WindowAction::Kind::redraw);
+        default: return {};
+    }
+}
+
+}  // namespace tarvenox

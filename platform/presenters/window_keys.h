@@ -1,0 +1,25 @@
+#pragma once
+// What one SDL event means to the program: keys for pollKey, a STOP request,
+// the window closed, a full-screen toggle or a COPY of the screen.
+#include <SDL.h>
+
+#include <vector>
+
+#include "platform/keyboard/keyboard.h"
+
+namespace tarvenox {
+
+struct WindowAction {
+    enum class Kind { none, keys, stop, close, toggleFullScreen, copyScreen, redraw };
+    Kind kind = Kind::none;
+    std::vector<KeyText> keys;  // Kind::keys: in order
+};
+
+// Pure: the same event always gives the same action.
+WindowAction translateWindowEvent(const SDL_Event& event);
+
+// Shift-JIS text split into key texts, a lead byte taking its trail byte
+// along; a lead byte without one is dropped.
+std::vector<KeyText> shiftJisKeys(std::string_view shiftJis);
+
+}  // namespace tarvenox

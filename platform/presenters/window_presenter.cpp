@@ -1,0 +1,213 @@
+#include "platform/presenters/window_presenter.h"
+
+#include <SDL.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include "platform/machine/frame_clock.h"
+#include "platform/machine/stop.h"
+#include "platform/presenters/open_presenter.h"
+#include "platform/presenters/window_copy.h"
+#include "platform/presenters/window_scale.h"
+#include "platform/screen/compose.h"
+#include "platform/screen/screen_model.h"
+
+namespace tarvenox {
+
+namespace {
+
+constexpr int framesPerSecond = 60;
+// A service call sooner than this after the last frame presents nothing new,
+// whoever called it.
+constexpr std::uint64_t minimumFrameGapMs = 1000 / framesPerSecond - 4;
+
+std::string sdlError(const char* what) { return std::string(what) + ": " + SDL_GetError(); }
+
+}  // namespace
+
+std::unique_ptr<WindowPresenter> WindowPresenter::open(const Options& options, std::string& whyNot) {
+    std::unique_ptr<WindowPresenter> presenter(new WindowPresenter);
+    if (!presenter->create(options, whyNot)) {
+        presenter->shutdown();
+        return nullptr;
+    }
+    return presenter;
+}
+
+bool WindowPresenter::create(const Options& options, std::string& whyNot) {
+    // SIGINT and SIGTERM belong to the program's own handlers, which turn
+    // them into STOP; SDL would make them quit events instead.
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+    // Never a present that waits for the display inside the timed loops.
+    SDL_SetHint(SDL_HINT_RENDER_VSYNC, "0");
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+        whyNot = sdlError("SDL cannot start its video");
+        return false;
+    }
+    initialised = true;
+
+    SDL_Rect usable{0, 0, screenWidth, screenHeight};
+    const bool knowsDesktop = SDL_GetDisplayUsableBounds(0, &usable) == 0;
+    const int fitting = fittingScale(usable.w, usable.h);
+    std::string warning;
+    frameScale = options.scale > 0 ? options.scale : chooseScale(std::getenv("TARVENOX_SCALE"), fitting, warning);
+    if (!warning.empty()) std::fprintf(stderr, "%s\n", warning.c_str());
+    const bool defaultScale = options.scale <= 0 && warning.empty() && std::getenv("TARVENOX_SCALE") == nullptr;
+
+    window = SDL_CreateWindow("TARVENOX", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, screenWidth * frameScale,
+                              screenHeight * frameScale, SDL_WINDOW_RESIZABLE | SDL_WINDOW_HIDDEN);
+    if (window == nullptr) {
+        whyNot = sdlError("SDL cannot open a window");
+        return false;
+    }
+    // The desktop's frame around the window counts against the usable area.
+    int top = 0, left = 0, bottom = 0, right = 0;
+    if (defaultScale && knowsDesktop && SDL_GetWindowBordersSize(window, &top, &left, &bottom, &right) == 0) {
+        const int shrunk = fittingScale(usable.w - left - right, usable.h - top - bottom);
+        if (shrunk < frameScale) {
+            frameScale = shrunk;
+            SDL_SetWindowSize(window, screenWidth * frameScale, screenHeight * frameScale);
+            SDL_SetWindowPosition(window, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
+        }
+    }
+
+    renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED);
+    if (renderer == nullptr) renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+    if (renderer == nullptr) {
+        whyNot = sdlError("SDL cannot draw into the window");
+        return false;
+    }
+    // Square pixels: whole-number enlargement, black borders around it.
+    SDL_RenderSetLogicalSize(renderer, screenWidth, screenHeight);
+    SDL_RenderSetIntegerScale(renderer, SDL_TRUE);
+    // Nearest neighbour; the hint is read when the texture is made.
+    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
+    texture = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGB24, SDL_TEXTUREACCESS_STREAMING, screenWidth,
+                                screenHeight);
+    if (texture == nullptr) {
+        whyNot = sdlError("SDL cannot make the frame's texture");
+        return false;
+    }
+    SDL_SetTextureScaleMode(texture, SDL_ScaleModeNearest);
+    frame.assign(frameBytes, 0);
+    SDL_StartTextInput();
+    SDL_ShowWindow(window);
+
+    if (options.frameClock) {
+        if (!startFrameClock(framesPerSecond)) {
+            whyNot = std::string("no frame clock: ") + std::strerror(errno);
+            return false;
+        }
+        clockStarted = true;
+    }
+    presentNow(blinkLitAt(SDL_GetTicks64()));
+    return true;
+}
+
+WindowPresenter::~WindowPresenter() { shutdown(); }
+
+void WindowPresenter::shutdown() {
+    if (clockStarted) {
+        stopFrameClock();
+        clockStarted = false;
+    }
+    if (texture != nullptr) SDL_DestroyTexture(texture);
+    if (renderer != nullptr) SDL_DestroyRenderer(renderer);
+    if (window != nullptr) {
+        SDL_StopTextInput();
+        SDL_DestroyWindow(window);
+    }
+    texture = nullptr;
+    renderer = nullptr;
+    window = nullptr;
+    if (initialised) {
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        SDL_Quit();
+        initialised = false;
+    }
+}
+
+void WindowPresenter::service() {
+    if (window == nullptr) return;
+    SDL_Event event;
+    while (SDL_PollEvent(&event)) apply(translateWindowEvent(event));
+    if (isClosed) return;
+    const std::uint64_t now = SDL_GetTicks64();
+    const bool lit = blinkLitAt(now);
+    const bool changed = needsRedraw || lit != shownLit || screenModel().version != shownVersion;
+    if (changed && now - lastPresentMs >= minimumFrameGapMs) presentNow(lit);
+}
+
+void WindowPresenter::apply(const WindowAction& action) {
+    switch (action.kind) {
+        case WindowAction::Kind::none: break;
+        case WindowAction::Kind::keys:
+            if (!keysEnabled || isClosed) break;
+            for (const KeyText& key : action.keys) pushKey(key);
+            break;
+        case WindowAction::Kind::stop: requestStop(); break;
+        case WindowAction::Kind::close:
+            // The close button and SDL's quit event after it: one STOP.
+            if (isClosed) break;
+            isClosed = true;
+            requestStop();
+            if (window != nullptr) SDL_HideWindow(window);
+            break;
+        case WindowAction::Kind::toggleFullScreen:
+            if (window != nullptr) {
+                SDL_SetWindowFullscreen(window, fullScreen() ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+                needsRedraw = true;
+            }
+            break;
+        case WindowAction::Kind::copyScreen: copyScreen(); break;
+        case WindowAction::Kind::redraw: needsRedraw = true; break;
+    }
+}
+
+bool WindowPresenter::fullScreen() const {
+    return window != nullptr && (SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+}
+
+void WindowPresenter::drawFrame(bool blinkLit) {
+    const ScreenModel& model = screenModel();
+    shownVersion = model.version;
+    shownLit = blinkLit;
+    composeFrame(model, blinkLit, frame.data());
+    SDL_UpdateTexture(texture, nullptr, frame.data(), screenWidth * 3);
+    SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
+    SDL_RenderClear(renderer);
+    SDL_RenderCopy(renderer, texture, nullptr, nullptr);
+}
+
+void WindowPresenter::presentNow(bool blinkLit) {
+    if (renderer == nullptr) return;
+    drawFrame(blinkLit);
+    SDL_RenderPresent(renderer);
+    needsRedraw = false;
+    lastPresentMs = SDL_GetTicks64();
+}
+
+bool WindowPresenter::readBack(bool blinkLit, std::vector<std::uint8_t>& rgb, int& width, int& height) {
+    if (renderer == nullptr) return false;
+    drawFrame(blinkLit);
+    // The viewport in the window's pixels; read before the present.
+    SDL_Rect viewport{};
+    float scaleX = 1, scaleY = 1;
+    SDL_RenderGetViewport(renderer, &viewport);
+    SDL_RenderGetScale(renderer, &scaleX, &scaleY);
+    width = static_cast<int>(viewport.w * scaleX + 0.5f);
+    height = static_cast<int>(viewport.h * scaleY + 0.5f);
+    rgb.assign(static_cast<std::size_t>(width) * height * 3, 0);
+    const bool read = SDL_RenderReadPixels(renderer, nullptr, SDL_PIXELFORMAT_RGB24, rgb.data(), width * 3) == 0;
+    SDL_RenderPresent(renderer);
+    return read;
+}
+
+std::unique_ptr<Presenter> openWindowPresenter(std::string& whyNot) {
+    return WindowPresenter::open(WindowPresenter::Options{}, whyNot);
+}
+
+}  // namespace tarvenox
