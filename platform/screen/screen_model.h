@@ -24,6 +24,7 @@ struct TextCell {
     std::uint8_t colour = 7;  // text colour 0..7
     bool blink = false;
     bool reverse = false;
+    friend bool operator==(const TextCell&, const TextCell&) = default;
 };
 
 struct Rgb {
@@ -46,25 +47,48 @@ struct TextCursor {
 using TextPlane = std::array<std::array<TextCell, textColumns>, textRows>;
 using GraphicsPlane = std::array<std::uint8_t, screenWidth * screenHeight>;  // colour numbers, row-major
 
+// Mode 87: the graphics colours a cell's block was last painted in.
+struct DrawnColours {
+    std::uint8_t foreground = 7;  // 0..15
+    std::uint8_t background = 0;
+};
+using DrawnColourPlane = std::array<std::array<DrawnColours, textColumns>, textRows>;
+
 struct ScreenModel {
     int mode = 0;  // 0 before the first setScreenMode; then 88 or 87
     TextPlane text{};
     // Mode 87: the character and colours last drawn into each cell's block
     // (colour = foreground mod 8), so captures and the terminal can read it.
     TextPlane drawnText{};
+    DrawnColourPlane drawnColours{};
     std::array<GraphicsPlane, 2> pages{};  // the program draws on and shows page 0
+    int activePage = 0;   // drawn on
+    int displayPage = 0;  // shown
     GraphicsPalette palette = defaultGraphicsPalette;
     TextCursor cursor{};
     int foreground = 15;  // as last set by setColor
     int background = 0;
+    // The text colour in effect: what setColor set, or after setScreenMode the
+    // foreground mod 16 with no background. ink is its cell attribute (the
+    // character field unused); inkForeground/inkBackground are the graphics
+    // colours of mode 87's painted blocks.
+    TextCell ink{};
+    std::uint8_t inkForeground = 15;
+    std::uint8_t inkBackground = 0;
     // Bumped by every change a viewer could see; captures and presenters
     // compare it with the value they saw last.
     std::uint64_t version = 0;
 
-    const GraphicsPlane& shownPage() const { return pages[0]; }
+    const GraphicsPlane& shownPage() const { return pages[displayPage]; }
 };
 
 // The one screen of the program.
 ScreenModel& screenModel();
+
+// Back to the state before the first setScreenMode (tests); version still grows.
+void resetScreenModel();
+
+// The cell attribute of a text colour pair: colour, blink and reverse flags.
+TextCell textAttribute(int foreground, int background);
 
 }  // namespace tarvenox

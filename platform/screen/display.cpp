@@ -1,0 +1,182 @@
+// The display operations: argument rules first (an error changes nothing),
+// then the change to the screen model. Each entry is kept out of line so that
+// the return address it reports with an error is the caller's place.
+#include "platform/screen/display.h"
+
+#include "platform/arith/arithmetic.h"
+#include "platform/machine/failure.h"
+#include "platform/machine/presenter.h"
+#include "platform/screen/drawing.h"
+#include "platform/screen/screen_model.h"
+#include "platform/screen/text_writer.h"
+
+#define TARVENOX_ENTRY __attribute__((noinline))
+#define TARVENOX_CALLER __builtin_return_address(0)
+
+namespace tarvenox {
+namespace {
+
+// Of a colour, row, column, mode or switch only the low eight bits count.
+constexpr int low8(std::int16_t value) { return static_cast<std::uint8_t>(value); }
+
+[[noreturn]] void argumentError(const void* caller) { raiseError(argumentOutOfRange, caller); }
+
+// A single corner becomes the nearest integer, ties to even; it must lie in
+// the 16-bit range. Checked here so the error names the program's place.
+bool fitsInt16(Single value) {
+    const float v = floatOf(value);
+    return v >= -32768.5f && v < 32767.5f;
+}
+
+void setInk(ScreenModel& model, int foreground, int background) {
+    model.ink = textAttribute(foreground, background);
+    model.inkForeground = static_cast<std::uint8_t>(foreground & 15);
+    model.inkBackground = static_cast<std::uint8_t>(background & 15);
+}
+
+void changed(ScreenModel& model) { ++model.version; }
+
+}  // namespace
+
+TARVENOX_ENTRY void setScreenMode(OptionalArgument mode, OptionalArgument colourCodeRange,
+                                  OptionalArgument activePage, OptionalArgument displayPage,
+                                  OptionalArgument keepSwitch) {
+    servicePresenter();
+    ScreenModel& model = screenModel();
+    const int newMode = mode ? low8(*mode) : (model.mode != 0 ? model.mode : 88);
+    if (newMode != 87 && newMode != 88) argumentError(TARVENOX_CALLER);
+    if (colourCodeRange && low8(*colourCodeRange) > 3) argumentError(TARVENOX_CALLER);
+    const int active = activePage ? static_cast<std::uint16_t>(*activePage) : 0;
+    const int display = displayPage ? static_cast<std::uint16_t>(*displayPage) : 0;
+    if (active > 1 || display > 1) argumentError(TARVENOX_CALLER);
+    const int keep = keepSwitch ? low8(*keepSwitch) : 0;
+    if (keep > 1) argumentError(TARVENOX_CALLER);
+
+    const bool modeChanges = newMode != model.mode;
+    model.mode = newMode;
+    model.palette = defaultGraphicsPalette;
+    model.activePage = active;
+    model.displayPage = display;
+    setInk(model, model.foreground & 15, 0);
+    if (modeChanges) {
+        // The record of mode 87 starts afresh with the mode.
+        for (auto& row : model.drawnText) row.fill(TextCell{});
+        for (auto& row : model.drawnColours) row.fill(DrawnColours{});
+        if (keep == 0) {
+            for (auto& row : model.text) row.fill(TextCell{});
+            for (auto& page : model.pages) page.fill(0);
+            model.cursor.row = 1;
+            model.cursor.column = 1;
+        }
+    }
+    changed(model);
+}
+
+TARVENOX_ENTRY void setCursorVisible(std::int16_t visible) {
+    servicePresenter();
+    if (low8(visible) > 1) argumentError(TARVENOX_CALLER);
+    ScreenModel& model = screenModel();
+    const bool shown = low8(visible) == 1;
+    if (model.cursor.visible != shown) {
+        model.cursor.visible = shown;
+        changed(model);
+    }
+}
+
+TARVENOX_ENTRY void clearScreen() {
+    servicePresenter();
+    ScreenModel& model = screenModel();
+    clearTextCells(model);
+    model.pages[model.activePage].fill(0);
+    model.cursor.row = 1;
+    model.cursor.column = 1;
+    changed(model);
+}
+
+TARVENOX_ENTRY void locate(OptionalArgument row, OptionalArgument column) {
+    servicePresenter();
+    if (row && (low8(*row) == 0 || low8(*row) > textRows)) argumentError(TARVENOX_CALLER);
+    if (column && (low8(*column) == 0 || low8(*column) > textColumns)) argumentError(TARVENOX_CALLER);
+    ScreenModel& model = screenModel();
+    if (row) model.cursor.row = low8(*row);
+    if (column) model.cursor.column = low8(*column);
+    // A hidden cursor's place is not on the screen.
+    if (model.cursor.visible) changed(model);
+}
+
+TARVENOX_ENTRY void setColor(std::int16_t foreground, OptionalArgument background, OptionalArgument third) {
+    servicePresenter();
+    if (third) argumentError(TARVENOX_CALLER);
+    const int fg = low8(foreground);
+    const int bg = background ? low8(*background) : 0;
+    if (fg > 31 || bg > 15) argumentError(TARVENOX_CALLER);
+    ScreenModel& model = screenModel();
+    model.foreground = fg;
+    model.background = bg;
+    setInk(model, fg, bg);
+}
+
+TARVENOX_ENTRY void writeText(std::string_view shiftJis) {
+    servicePresenter();
+    if (shiftJis.empty()) return;
+    ScreenModel& model = screenModel();
+    writeCharacters(model, shiftJis);
+    changed(model);
+}
+
+TARVENOX_ENTRY void lineEnd() {
+    servicePresenter();
+    ScreenModel& model = screenModel();
+    makeLineEnd(model);
+    changed(model);
+}
+
+TARVENOX_ENTRY void printText(std::string_view shiftJis) {
+    servicePresenter();
+    ScreenModel& model = screenModel();
+    writeCharacters(model, shiftJis);
+    makeLineEnd(model);
+    changed(model);
+}
+
+TARVENOX_ENTRY void drawBox(std::int16_t x1, std::int16_t y1, std::int16_t x2, std::int16_t y2, std::int16_t colour,
+                            std::int16_t style) {
+    servicePresenter();
+    if (low8(colour) > 15) argumentError(TARVENOX_CALLER);
+    ScreenModel& model = screenModel();
+    drawBoxOutline(model, x1, y1, x2, y2, low8(colour), static_cast<std::uint16_t>(style));
+    changed(model);
+}
+
+TARVENOX_ENTRY void drawBox(std::int16_t x1, std::int16_t y1, Single x2, Single y2, std::int16_t colour,
+                            std::int16_t style) {
+    servicePresenter();
+    if (!fitsInt16(x2) || !fitsInt16(y2)) raiseError(overflowError, TARVENOX_CALLER);
+    if (low8(colour) > 15) argumentError(TARVENOX_CALLER);
+    const int right = roundToInt16(load(x2));
+    const int bottom = roundToInt16(load(y2));
+    ScreenModel& model = screenModel();
+    drawBoxOutline(model, x1, y1, right, bottom, low8(colour), static_cast<std::uint16_t>(style));
+    changed(model);
+}
+
+TARVENOX_ENTRY void fillBox(std::int16_t x1, std::int16_t y1, std::int16_t x2, std::int16_t y2, std::int16_t colour) {
+    servicePresenter();
+    if (low8(colour) > 15) argumentError(TARVENOX_CALLER);
+    ScreenModel& model = screenModel();
+    fillRectangle(model, x1, y1, x2, y2, low8(colour));
+    changed(model);
+}
+
+TARVENOX_ENTRY void fillBox(std::int16_t x1, std::int16_t y1, Single x2, Single y2, std::int16_t colour) {
+    servicePresenter();
+    if (!fitsInt16(x2) || !fitsInt16(y2)) raiseError(overflowError, TARVENOX_CALLER);
+    if (low8(colour) > 15) argumentError(TARVENOX_CALLER);
+    const int right = roundToInt16(load(x2));
+    const int bottom = roundToInt16(load(y2));
+    ScreenModel& model = screenModel();
+    fillRectangle(model, x1, y1, right, bottom, low8(colour));
+    changed(model);
+}
+
+}  // namespace tarvenox

@@ -1,0 +1,44 @@
+#include "platform/screen/screen_model.h"
+
+namespace tarvenox {
+
+const GraphicsPalette defaultGraphicsPalette = {{
+    {0, 0, 0},    {0, 0, 10},  {0, 10, 0},  {0, 10, 10},  {10, 0, 0},  {10, 0, 10},  {10, 10, 0},  {12, 12, 12},
+    {7, 7, 7},    {0, 0, 15},  {0, 15, 0},  {0, 15, 15},  {15, 0, 0},  {15, 0, 15},  {15, 15, 0},  {15, 15, 15},
+}};
+
+ScreenModel& screenModel() {
+    static ScreenModel model;
+    return model;
+}
+
+void resetScreenModel() {
+    // Field by field: the model is too large for a temporary on the stack.
+    ScreenModel& m = screenModel();
+    const std::uint64_t version = m.version;
+    m.mode = 0;
+    for (auto& row : m.text) row.fill(TextCell{});
+    for (auto& row : m.drawnText) row.fill(TextCell{});
+    for (auto& row : m.drawnColours) row.fill(DrawnColours{});
+    for (auto& page : m.pages) page.fill(0);
+    m.activePage = 0;
+    m.displayPage = 0;
+    m.palette = defaultGraphicsPalette;
+    m.cursor = TextCursor{};
+    m.foreground = 15;
+    m.background = 0;
+    m.ink = TextCell{};
+    m.inkForeground = 15;
+    m.inkBackground = 0;
+    m.version = version + 1;
+}
+
+TextCell textAttribute(int foreground, int background) {
+    TextCell cell;
+    cell.blink = (foreground & 0x10) != 0;
+    cell.reverse = background != 0;
+    cell.colour = static_cast<std::uint8_t>((cell.reverse ? background : foreground) & 7);
+    return cell;
+}
+
+}  // namespace tarvenox

@@ -1,0 +1,59 @@
+#pragma once
+// A fresh screen in mode 88 with the cursor hidden, and a failure hook that
+// throws so a test sees an error without the process ending.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "platform/machine/failure.h"
+#include "platform/screen/display.h"
+#include "platform/screen/screen_model.h"
+
+namespace tarvenox::testing {
+
+struct RaisedError {
+    int number;
+};
+
+inline void throwingHook(int errorNumber, std::uint32_t) { throw RaisedError{errorNumber}; }
+
+class ScreenTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        previousHook = setFailureHook(throwingHook);
+        resetScreenModel();
+        setScreenMode(88, 3, absent, absent, 1);
+        setCursorVisible(0);
+        clearScreen();
+    }
+    void TearDown() override { setFailureHook(previousHook); }
+
+    static ScreenModel& model() { return screenModel(); }
+    static const TextCell& cell(int row, int column) { return screenModel().text[row - 1][column - 1]; }
+    static int pixel(int x, int y) { return screenModel().pages[0][y * screenWidth + x]; }
+    // The row's characters as text (single-width cells only).
+    static std::string rowText(int row, int from, int to) {
+        std::string s;
+        for (int c = from; c <= to; ++c) s.push_back(static_cast<char>(cell(row, c).character));
+        return s;
+    }
+    static void expectCursor(int row, int column) {
+        EXPECT_EQ(screenModel().cursor.row, row);
+        EXPECT_EQ(screenModel().cursor.column, column);
+    }
+
+    FailureHook previousHook = nullptr;
+};
+
+// The error number an operation raises; 0 when it returns.
+template <typename Operation>
+int errorOf(Operation operation) {
+    try {
+        operation();
+    } catch (const RaisedError& error) {
+        return error.number;
+    }
+    return 0;
+}
+
+}  // namespace tarvenox::testing

@@ -1,0 +1,202 @@
+// The text writer: cells, wrapping, the pending-wrap column, line ends,
+// scrolling and half characters.
+#include <string>
+
+#include "screen_temporary_fakes.h"
+#include "screen_test_fixture.h"
+
+namespace tarvenox::testing {
+namespace {
+
+using TextWriter = ScreenTest;
+
+struct WrapCase {
+    const char* name;
+    int column;
+    std::string text;
+    int endRow, endColumn;
+};
+
+TEST_F(TextWriter, WrapsBeforeACharacterThatNoLongerFits) {
+    const WrapCase cases[] = {
+        {"single fills column 80 and waits", 78, "ABC", 1, 81},
+        {"single wraps from the pending column", 79, "ABC", 2, 2},
+        {"double fits into 79 and 80", 79, "\x89\xf1", 1, 81},
+        {"double moves on from 80", 80, "\x89\xf1", 2, 3},
+        {"double after the pending column", 80, "A\x89\xf1", 2, 3},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        clearScreen();
+        locate(1, c.column);
+        writeText(c.text);
+        expectCursor(c.endRow, c.endColumn);
+    }
+}
+
+TEST_F(TextWriter, SingleWidthWrapPlacesCharactersInOrder) {
+    locate(1, 79);
+    writeText("ABC");
+    EXPECT_EQ(rowText(1, 79, 80), "AB");
+    EXPECT_EQ(cell(2, 1).character, 'C');
+}
+
+TEST_F(TextWriter, DoubleWidthMovedOnFromColumn80LeavesASpaceInTheCurrentColour) {
+    locate(1, 80);
+    setColor(7, 4);  // reversed red: the space shows
+    writeText("\x89\xf1");
+    EXPECT_EQ(cell(1, 80).character, ' ');
+    EXPECT_TRUE(cell(1, 80).reverse);
+    EXPECT_EQ(cell(1, 80).colour, 4);
+    EXPECT_EQ(cell(2, 1).character, 0x89f1);
+    EXPECT_EQ(cell(2, 1).half, CellHalf::left);
+    EXPECT_EQ(cell(2, 2).character, 0x89f1);
+    EXPECT_EQ(cell(2, 2).half, CellHalf::right);
+    EXPECT_TRUE(cell(2, 2).reverse);
+}
+
+TEST_F(TextWriter, CreditLineEndsInColumn80WithoutScrolling) {
+    locate(1, 1);
+    printText("top");
+    locate(24, 55);
+    printText(std::string(26, 'x'));
+    expectCursor(25, 1);
+    EXPECT_EQ(rowText(24, 55, 80), std::string(26, 'x'));
+    EXPECT_EQ(rowText(1, 1, 3), "top");
+    EXPECT_EQ(rowText(25, 1, 80), std::string(80, ' '));
+}
+
+TEST_F(TextWriter, AxisLabelPutsItsFinalSpaceOnTheNextRow) {
+    locate(12, 1);
+    writeText("Z");
+    // 68 single-width bytes (columns 10..77), a double-width character
+    // (78, 79), ")" (80) and a final space: 72 bytes.
+    const std::string label = std::string(68, 'a') + "\x95\x62" + ") ";
+    ASSERT_EQ(label.size(), 72u);
+    locate(11, 10);
+    printText(label);
+    EXPECT_EQ(cell(11, 78).character, 0x9562);
+    EXPECT_EQ(cell(11, 80).character, ')');
+    EXPECT_EQ(cell(12, 1).character, ' ');
+    expectCursor(13, 1);
+}
+
+TEST_F(TextWriter, LineEndOnTheLastRowScrollsTheTextOnly) {
+    locate(1, 1);
+    printText("first");
+    locate(2, 1);
+    printText("second");
+    locate(25, 1);
+    writeText("last");
+    fillBox(0, 0, 7, 15, 4);
+    const auto pageBefore = model().pages[0];
+    lineEnd();
+    expectCursor(25, 1);
+    EXPECT_EQ(rowText(1, 1, 6), "second");
+    EXPECT_EQ(rowText(24, 1, 4), "last");
+    EXPECT_EQ(rowText(25, 1, 80), std::string(80, ' '));
+    EXPECT_TRUE(model().pages[0] == pageBefore);
+}
+
+TEST_F(TextWriter, WrapOnTheLastRowScrolls) {
+    locate(25, 80);
+    writeText("AB");
+    expectCursor(25, 2);
+    EXPECT_EQ(cell(24, 80).character, 'A');
+    EXPECT_EQ(cell(25, 1).character, 'B');
+}
+
+TEST_F(TextWriter, LineEndFromThePendingColumnAdvancesOneRow) {
+    locate(3, 80);
+    writeText("A");
+    expectCursor(3, 81);
+    lineEnd();
+    expectCursor(4, 1);
+}
+
+TEST_F(TextWriter, HalfCharactersAtBothEndsBecomeSpacesWithTheirAttribute) {
+    struct Case {
+        const char* name;
+        int column;
+        const char* text;
+        int spaceColumn;
+    } cases[] = {
+        {"write starts on a right half", 11, "A", 10},
+        {"write ends before a right half", 9, "AB", 11},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        clearScreen();
+        setColor(5);
+        locate(1, 10);
+        writeText("\x89\xf1");
+        setColor(6);
+        locate(1, c.column);
+        writeText(c.text);
+        EXPECT_EQ(cell(1, c.spaceColumn).character, ' ');
+        EXPECT_EQ(cell(1, c.spaceColumn).half, CellHalf::single);
+        EXPECT_EQ(cell(1, c.spaceColumn).colour, 5);
+    }
+}
+
+TEST_F(TextWriter, EmptyTextWritesNothingButPrintTextStillEndsTheLine) {
+    locate(5, 7);
+    const auto before = model().version;
+    writeText("");
+    EXPECT_EQ(model().version, before);
+    expectCursor(5, 7);
+    printText("");
+    expectCursor(6, 1);
+    EXPECT_EQ(rowText(5, 1, 80), std::string(80, ' '));
+}
+
+TEST_F(TextWriter, OnlyTheWrittenCellsChange) {
+    locate(6, 1);
+    writeText(" 30000 ");
+    locate(6, 1);
+    writeText(" 2 ");
+    EXPECT_EQ(rowText(6, 1, 7), " 2 000 ");
+}
+
+TEST_F(TextWriter, CellAttributesFollowTheColourTable) {
+    struct Case {
+        int foreground, background;
+        int colour;
+        bool blink, reverse;
+    } cases[] = {
+        {5, 0, 5, false, false}, {14, 0, 6, false, false}, {26, 0, 2, true, false},
+        {8, 0, 0, false, false}, {3, 6, 6, false, true},   {19, 8, 0, true, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(::testing::Message() << c.foreground << "," << c.background);
+        setColor(c.foreground, c.background);
+        locate(1, 1);
+        writeText("A");
+        EXPECT_EQ(cell(1, 1).colour, c.colour);
+        EXPECT_EQ(cell(1, 1).blink, c.blink);
+        EXPECT_EQ(cell(1, 1).reverse, c.reverse);
+    }
+}
+
+TEST_F(TextWriter, BytesOutsideTheClassesTakeOneCellAndALoneLeadByteToo) {
+    locate(1, 1);
+    writeText(std::string("\x01\x80\xff", 3) + "\x89");
+    expectCursor(1, 5);
+    EXPECT_EQ(cell(1, 4).character, 0x89);
+    EXPECT_EQ(cell(1, 4).half, CellHalf::single);
+}
+
+TEST_F(TextWriter, SetScreenModeLeavesTheForegroundModSixteenWithoutBackground) {
+    setColor(26, 6);
+    setScreenMode(88, 3, absent, absent, 1);
+    locate(1, 1);
+    writeText("A");
+    EXPECT_EQ(cell(1, 1).colour, 2);
+    EXPECT_FALSE(cell(1, 1).blink);
+    EXPECT_FALSE(cell(1, 1).reverse);
+    EXPECT_EQ(model().foreground, 26);
+    EXPECT_EQ(model().background, 6);
+}
+
+}  // namespace
+}  // namespace tarvenox::testing
