@@ -1,0 +1,31 @@
+// Exact comparison of two working values, as the unit's FCOM: -0 equals +0,
+// a NaN on either side raises invalid.
+#include "platform/arith/software_format.h"
+
+namespace tarvenox::software {
+
+using namespace format;
+
+Comparison compareValues(WorkingValue left, WorkingValue right) {
+    if (isNaN(left) || isNaN(right)) {
+        statusFlags |= invalidFlag;
+        return Comparison::less;  // unordered; the error ends the program before it is used
+    }
+    bool leftZero = isZero(left);
+    bool rightZero = isZero(right);
+    if ((!leftZero && biasedExponentOf(left) == 0) || (!rightZero && biasedExponentOf(right) == 0))
+        statusFlags |= denormalFlag;
+    if (leftZero && rightZero) return Comparison::equal;
+    bool leftSign = signOf(left);
+    bool rightSign = signOf(right);
+    if (leftSign != rightSign) return leftSign ? Comparison::less : Comparison::greater;
+    // Same sign: the bit layout orders magnitudes (denormals below normals).
+    auto magnitude = [](WorkingValue v) { return (u128(v.signExponent & 0x7FFF) << 64) | v.significand; };
+    u128 a = magnitude(left);
+    u128 b = magnitude(right);
+    if (a == b) return Comparison::equal;
+    bool leftLarger = a > b;
+    return leftLarger != leftSign ? Comparison::greater : Comparison::less;
+}
+
+}  // namespace tarvenox::software

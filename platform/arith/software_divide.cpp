@@ -1,0 +1,56 @@
+// Division: one 128 / 64-bit integer division gives the 64-bit quotient; the
+// remainder against half the divisor decides the rounding.
+#include "platform/arith/software_format.h"
+
+namespace tarvenox::software {
+
+using namespace format;
+
+namespace {
+
+inline bool ordinary(WorkingValue v) {
+    unsigned e = biasedExponentOf(v);
+    return e != 0 && e != unsigned(specialExponent);
+}
+
+WorkingValue divideSpecial(WorkingValue left, WorkingValue right) {
+    if (isNaN(left) || isNaN(right)) return propagateNaN(left, right);
+    bool sign = signOf(left) != signOf(right);
+    bool leftZero = isZero(left);
+    bool rightZero = isZero(right);
+    if ((isInfinity(left) && isInfinity(right)) || (leftZero && rightZero)) {
+        statusFlags |= invalidFlag;
+        return defaultNaN();
+    }
+    bool leftDenormal = !leftZero && biasedExponentOf(left) == 0;
+    bool rightDenormal = !rightZero && biasedExponentOf(right) == 0;
+    if (rightZero && !isInfinity(left)) {
+        statusFlags |= zeroDivideFlag;
+        return infinityValue(sign);
+    }
+    if (leftDenormal || rightDenormal) statusFlags |= denormalFlag;
+    if (isInfinity(left) || rightZero) return infinityValue(sign);
+    if (isInfinity(right) || leftZero) return zeroValue(sign);
+    Unpacked a = leftDenormal ? unpackDenormal(left) : Unpacked{signOf(left), biasedExponentOf(left), left.significand};
+    Unpacked b = rightDenormal ? unpackDenormal(right)
+                               : Unpacked{signOf(right), biasedExponentOf(right), right.significand};
+    return divideCore(sign, a.exponent, a.significand, b.exponent, b.significand);
+}
+
+}  // namespace
+
+WorkingValue divideValues(WorkingValue left, WorkingValue right) {
+    if (ordinary(left) && ordinary(right)) [[likely]]
+        return divideCore(signOf(left) != signOf(right), biasedExponentOf(left), left.significand,
+                          biasedExponentOf(right), right.significand);
+    return divideSpecial(left, right);
+}
+
+WorkingValue divide(WorkingValue left, Single right) {
+    if (!ordinary(left) || isSpecialOrTinySingle(right.bits)) [[unlikely]]
+        return divideSpecial(left, singleOperand(right.bits, left));
+    SingleFields b = normalSingleFields(right.bits);
+    return divideCore(signOf(left) != b.sign, biasedExponentOf(left), left.significand, b.exponent, b.significand);
+}
+
+}  // namespace tarvenox::software

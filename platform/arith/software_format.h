@@ -1,0 +1,149 @@
+#pragma once
+// The software unit's view of the double-extended format: field helpers, the
+// status bits, and the one rounding step every operation ends with. Kept
+// inline so that each operation compiles into a single straight path.
+#include <cstdint>
+
+#include "platform/arith/software_unit.h"
+
+namespace tarvenox::software::format {
+
+using u128 = unsigned __int128;
+
+constexpr std::uint16_t invalidFlag = 0x01;
+constexpr std::uint16_t denormalFlag = 0x02;
+constexpr std::uint16_t zeroDivideFlag = 0x04;
+constexpr std::uint16_t overflowFlag = 0x08;
+constexpr std::uint16_t underflowFlag = 0x10;
+constexpr std::uint16_t precisionFlag = 0x20;
+
+constexpr int exponentBias = 16383;
+constexpr int specialExponent = 0x7FFF;
+constexpr std::uint64_t leadingBit = 1ull << 63;
+constexpr std::uint64_t quietBit = 1ull << 62;
+constexpr std::uint64_t halfUnit = 1ull << 63;  // an "extra" word of exactly one half
+
+inline WorkingValue pack(bool sign, int exponent, std::uint64_t significand) {
+    return WorkingValue{significand, static_cast<std::uint16_t>((sign ? 0x8000u : 0u) | unsigned(exponent))};
+}
+inline WorkingValue zeroValue(bool sign) { return pack(sign, 0, 0); }
+inline WorkingValue infinityValue(bool sign) { return pack(sign, specialExponent, leadingBit); }
+// The "indefinite" NaN the unit delivers for a masked invalid operation.
+inline WorkingValue defaultNaN() { return WorkingValue{0xC000000000000000ull, 0xFFFF}; }
+
+inline bool isNaN(WorkingValue v) { return biasedExponentOf(v) == specialExponent && (v.significand << 1) != 0; }
+inline bool isSignalingNaN(WorkingValue v) { return isNaN(v) && (v.significand & quietBit) == 0; }
+inline bool isInfinity(WorkingValue v) { return biasedExponentOf(v) == specialExponent && (v.significand << 1) == 0; }
+inline bool isZero(WorkingValue v) { return biasedExponentOf(v) == 0 && v.significand == 0; }
+
+// A finite non-zero value with its leading bit set; denormals are brought to
+// this form with an exponent of zero or below.
+struct Unpacked {
+    bool sign;
+    int exponent;
+    std::uint64_t significand;
+};
+
+inline Unpacked unpackDenormal(WorkingValue v) {
+    int shift = __builtin_clzll(v.significand);
+    return Unpacked{signOf(v), 1 - shift, v.significand << shift};
+}
+
+// A single's fields in the working format: loading is exact.
+struct SingleFields {
+    bool sign;
+    int exponent;  // biased as the working format
+    std::uint64_t significand;
+};
+inline SingleFields normalSingleFields(std::uint32_t bits) {
+    return SingleFields{(bits >> 31) != 0, int((bits >> 23) & 0xFF) - 127 + exponentBias,
+                        (std::uint64_t(bits & 0x7FFFFF) | 0x800000) << 40};
+}
+inline bool isSpecialOrTinySingle(std::uint32_t bits) {
+    unsigned e = (bits >> 23) & 0xFF;
+    return e == 0 || e == 0xFF;
+}
+
+// Rare paths of the rounding step: results beyond the format or below its
+// normal range.
+WorkingValue roundPackOutside(bool sign, int exponent, std::uint64_t significand, std::uint64_t extra);
+
+// Rounds sign x (significand + extra / 2^64) x 2^(exponent - bias - 63) to
+// the format, to nearest with ties to even, setting the status bits as the
+// unit does. The significand has its leading bit set; the exponent may lie
+// outside the format's range.
+inline WorkingValue roundPack(bool sign, int exponent, std::uint64_t significand, std::uint64_t extra) {
+    if (exponent < 1 || exponent >= specialExponent) [[unlikely]]
+        return roundPackOutside(sign, exponent, significand, extra);
+    if (extra != 0) {
+        statusFlags |= precisionFlag;
+        if (extra > halfUnit || (extra == halfUnit && (significand & 1))) {
+            if (++significand == 0) {
+                significand = leadingBit;
+                if (++exponent == specialExponent) {
+                    statusFlags |= overflowFlag;
+                    return infinityValue(sign);
+                }
+            }
+        }
+    }
+    return pack(sign, exponent, significand);
+}
+
+// The result of an operation with a NaN operand (either may be NaN): a
+// signaling NaN is made quiet and raises invalid; of two NaNs the one with
+// the larger significand wins.
+WorkingValue propagateNaN(WorkingValue left, WorkingValue right);
+WorkingValue propagateNaN(WorkingValue value);
+
+// A single as a working value, exactly (no status bits).
+WorkingValue widenSingle(std::uint32_t bits);
+
+// The single operand of an arithmetic instruction: a denormal single raises
+// the denormal bit, unless the other operand is a NaN.
+inline WorkingValue singleOperand(std::uint32_t bits, WorkingValue left) {
+    if ((bits & 0x7F800000u) == 0 && (bits & 0x7FFFFFu) != 0 && !isNaN(left)) statusFlags |= denormalFlag;
+    return widenSingle(bits);
+}
+
+// The cores on finite, non-zero operands.
+WorkingValue addCore(bool leftSign, int leftExponent, std::uint64_t left, bool rightSign, int rightExponent,
+                     std::uint64_t right);
+inline WorkingValue multiplyCore(bool sign, int leftExponent, std::uint64_t left, int rightExponent,
+                                 std::uint64_t right) {
+    u128 product = u128(left) * right;
+    int exponent = leftExponent + rightExponent - exponentBias;
+    auto high = std::uint64_t(product >> 64);
+    auto low = std::uint64_t(product);
+    if (high & leadingBit) return roundPack(sign, exponent + 1, high, low);
+    return roundPack(sign, exponent, (high << 1) | (low >> 63), low << 1);
+}
+
+// (high:low) / divisor; the quotient must fit in 64 bits (high < divisor).
+inline std::uint64_t divideWide(std::uint64_t high, std::uint64_t low, std::uint64_t divisor, std::uint64_t& remainder) {
+    std::uint64_t quotient;
+    asm("divq %4" : "=a"(quotient), "=d"(remainder) : "a"(low), "d"(high), "rm"(divisor) : "cc");
+    return quotient;
+}
+
+inline WorkingValue divideCore(bool sign, int leftExponent, std::uint64_t left, int rightExponent,
+                               std::uint64_t right) {
+    int exponent = leftExponent - rightExponent + exponentBias;
+    std::uint64_t remainder;
+    std::uint64_t quotient;
+    if (left >= right) {
+        quotient = divideWide(left >> 1, left << 63, right, remainder);
+    } else {
+        quotient = divideWide(left, 0, right, remainder);
+        --exponent;
+    }
+    // The remainder against half the divisor stands for the bits beyond the 64th.
+    std::uint64_t extra = 0;
+    if (remainder != 0) {
+        std::uint64_t rest = right - remainder;
+        extra = remainder > rest ? halfUnit + 1 : remainder == rest ? halfUnit : 1;
+    }
+    return roundPack(sign, exponent, quotient, extra);
+}
+
+}  // namespace tarvenox::software::format

@@ -1,0 +1,326 @@
+// The software unit against the x87 itself, bit for bit: every result and
+// every status bit the instruction raises (masked), for random and chosen
+// operands. TARVENOX_LONG=1 runs about 10^9 cases over all cores.
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <cinttypes>
+#include <cstdio>
+#include <cstdlib>
+#include <functional>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "platform/arith/software_unit.h"
+#include "software_x87_oracle.h"
+
+namespace tarvenox {
+namespace {
+
+namespace sw = software;
+
+struct Random {
+    std::uint64_t state;
+    std::uint64_t next() {
+        std::uint64_t z = (state += 0x9E3779B97F4A7C15ull);
+        z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
+        z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
+        return z ^ (z >> 31);
+    }
+    unsigned below(unsigned n) { return unsigned((next() >> 32) * n >> 32); }
+};
+
+WorkingValue value(std::uint16_t signExponent, std::uint64_t significand) {
+    return makeWorkingValue(signExponent, significand);
+}
+
+// Singles that test the edges: zeros, denormals, the largest single, powers
+// of two, the int16 limits and halves, values near 2^31.
+const std::uint32_t chosenSingles[] = {
+    0x00000000, 0x80000000, 0x00000001, 0x80000001, 0x007FFFFF, 0x807FFFFF, 0x00800000, 0x00400000,
+    0x7F7FFFFF, 0xFF7FFFFF, 0x7F000000, 0x3F800000, 0xBF800000, 0x3F000000, 0x40000000, 0x3F7FFFFF,
+    0x3F800001, 0x46FFFE00, 0x46FFFF00, 0xC7000000, 0xC7000080, 0xC7000100, 0x47000000, 0x46FFFFFF,
+    0x4EFFFFFF, 0x4F000000, 0xCF000000, 0x4B7FFFFF, 0x4B000000, 0x5F000000, 0x3E2AAAAB, 0x4048F5C3,
+    0x41766666, 0x41B00000, 0x42C80000, 0x3E6147AE, 0x355C1DF8, 0x40200000, 0x40600000, 0xC0200000,
+    0x3F400000, 0x3EFFFFFF, 0x7F800000, 0xFF800000, 0x7FC00000, 0xFFC00000, 0x7FA00000, 0x7F800001,
+};
+
+std::uint32_t randomSingle(Random& random, bool finiteOnly = true) {
+    switch (random.below(8)) {
+        case 0: {
+            std::uint32_t bits = chosenSingles[random.below(std::size(chosenSingles))];
+            if (finiteOnly && ((bits >> 23) & 0xFF) == 0xFF) bits = 0x3F800000;
+            return bits;
+        }
+        case 1:  // powers of two and few-bit values, so that ties and exact halves occur
+            return (std::uint32_t(random.next()) & 0x80000000u) | (std::uint32_t(1 + random.below(254)) << 23) |
+                   (random.below(2) ? 0 : (1u << random.below(23)));
+        case 2:  // denormals
+            return (std::uint32_t(random.next()) & 0x807FFFFFu);
+        case 3:  // the program's magnitudes
+            return (std::uint32_t(random.next()) & 0x807FFFFFu) | (std::uint32_t(110 + random.below(40)) << 23);
+        default: {
+            std::uint32_t bits = std::uint32_t(random.next());
+            if (finiteOnly && ((bits >> 23) & 0xFF) == 0xFF) bits &= 0xBFFFFFFFu;
+            return bits;
+        }
+    }
+}
+
+// Working values the program can form: loaded singles and results of
+// operations on them; and, for the general forms, any valid value.
+WorkingValue randomWorking(Random& random, bool anyValue) {
+    unsigned pick = random.below(anyValue ? 12 : 8);
+    std::uint32_t a = randomSingle(random);
+    std::uint32_t b = randomSingle(random);
+    WorkingValue loaded = oracle::load(a).value;
+    switch (pick) {
+        case 0: return loaded;
+        case 1: return oracle::multiply(loaded, b).value;
+        case 2: return oracle::divide(loaded, b).value;
+        case 3: return oracle::add(oracle::multiply(loaded, b).value, randomSingle(random)).value;
+        case 4: return oracle::subtract(oracle::divide(loaded, b).value, randomSingle(random)).value;
+        case 5: {  // a value that rounds at the 64th bit and the single's 24th: a tie or one ulp off
+            std::uint64_t s = (random.next() | (1ull << 63)) & ~((1ull << 40) - 1);
+            s |= (1ull << 39) + (random.below(3) - 1ull) * random.below(2);
+            return value(std::uint16_t((random.next() & 0x8000) | (16383 - 130 + random.below(260))), s);
+        }
+        case 6: {  // near the int16 limits and halves
+            static const std::uint64_t halves[] = {0xFFFF000000000000ull, 0xFFFE000000000000ull, 0xFFFF800000000000ull,
+                                                    0x8000800000000000ull, 0x8000000000000000ull, 0xFFFE800000000000ull};
+            std::uint64_t s = halves[random.below(std::size(halves))] + (random.below(3) - 1ull);
+            if ((s >> 63) == 0) s = 0x8000000000000000ull;
+            return value(std::uint16_t((random.next() & 0x8000) | (16383 + 14 + random.below(2))), s);
+        }
+        case 7: {  // whole numbers and halves of any size up to 2^64
+            int e = random.below(70);
+            std::uint64_t s = random.next() | (1ull << 63);
+            if (e < 63) s &= ~0ull << (62 - e);
+            return value(std::uint16_t((random.next() & 0x8000) | (16383 + e)), s);
+        }
+        case 8:  // anywhere in the format
+            return value(std::uint16_t(random.next() % 0xFFFF) & 0xFFFF, (random.next() | (1ull << 63)));
+        case 9:  // the overflow and underflow edges of the format
+            return value(std::uint16_t((random.next() & 0x8000) |
+                                       (random.below(2) ? 0x7FFE - random.below(70) : 1 + random.below(70))),
+                         random.next() | (1ull << 63) | (random.below(2) ? ~0ull : 0));
+        case 10:  // denormals of the working format
+            return value(std::uint16_t(random.next() & 0x8000), random.next() >> (1 + random.below(63)));
+        default: {  // full significands
+            return value(std::uint16_t((random.next() & 0x8000) | (16383 - 200 + random.below(400))),
+                         random.next() | (1ull << 63));
+        }
+    }
+}
+
+std::string hex(WorkingValue v) {
+    char text[40];
+    std::snprintf(text, sizeof text, "%04X:%016" PRIX64, v.signExponent, v.significand);
+    return text;
+}
+std::string hex(std::uint32_t v) {
+    char text[16];
+    std::snprintf(text, sizeof text, "%08X", v);
+    return text;
+}
+
+// Runs one case; returns an empty string when both units agree.
+using CaseRunner = std::function<std::string(Random&)>;
+
+std::string compareOutcome(const std::string& operands, WorkingValue softwareValue, std::uint16_t softwareStatus,
+                           oracle::Outcome native) {
+    if (sameBits(softwareValue, native.value) && softwareStatus == native.status) return {};
+    char text[64];
+    std::snprintf(text, sizeof text, " status %02X native %02X", softwareStatus, native.status);
+    return operands + ": software " + hex(softwareValue) + " native " + hex(native.value) + text;
+}
+
+template <typename SoftwareOp, typename NativeOp>
+CaseRunner singleForm(SoftwareOp softwareOp, NativeOp nativeOp) {
+    return [=](Random& random) {
+        WorkingValue left = randomWorking(random, false);
+        std::uint32_t right = randomSingle(random);
+        sw::statusFlags = 0;
+        WorkingValue result = softwareOp(left, Single{right});
+        return compareOutcome(hex(left) + " , " + hex(right), result, sw::statusFlags, nativeOp(left, right));
+    };
+}
+
+template <typename SoftwareOp, typename NativeOp>
+CaseRunner valuesForm(SoftwareOp softwareOp, NativeOp nativeOp) {
+    return [=](Random& random) {
+        WorkingValue left = randomWorking(random, true);
+        WorkingValue right = randomWorking(random, true);
+        if (random.below(4) == 0) {  // a close neighbour: cancellation
+            right = left;
+            right.significand += random.below(5) - 2ull;
+            if (biasedExponentOf(right) != 0) right.significand |= 1ull << 63;  // no unnormals,
+            else right.significand &= ~0ull >> 1;                                 // no pseudo-denormals
+            if (random.below(2)) right.signExponent ^= 0x8000;
+        }
+        sw::statusFlags = 0;
+        WorkingValue result = softwareOp(left, right);
+        return compareOutcome(hex(left) + " , " + hex(right), result, sw::statusFlags, nativeOp(left, right));
+    };
+}
+
+template <typename SoftwareOp, typename NativeOp>
+CaseRunner unaryForm(SoftwareOp softwareOp, NativeOp nativeOp) {
+    return [=](Random& random) {
+        WorkingValue operand = randomWorking(random, true);
+        sw::statusFlags = 0;
+        WorkingValue result = softwareOp(operand);
+        return compareOutcome(hex(operand), result, sw::statusFlags, nativeOp(operand));
+    };
+}
+
+struct Operation {
+    const char* name;
+    CaseRunner run;
+};
+
+const std::vector<Operation>& operations() {
+    static const std::vector<Operation> table = {
+        {"add", singleForm(sw::add, oracle::add)},
+        {"subtract", singleForm(sw::subtract, oracle::subtract)},
+        {"multiply", singleForm(sw::multiply, oracle::multiply)},
+        {"divide", singleForm(sw::divide, oracle::divide)},
+        {"addValues", valuesForm(sw::addValues, oracle::addValues)},
+        {"subtractValues", valuesForm(sw::subtractValues, oracle::subtractValues)},
+        {"multiplyValues", valuesForm(sw::multiplyValues, oracle::multiplyValues)},
+        {"divideValues", valuesForm(sw::divideValues, oracle::divideValues)},
+        {"squareRoot", unaryForm(sw::squareRoot, oracle::squareRoot)},
+        {"floorValue", unaryForm(sw::floorValue, oracle::floorValue)},
+        {"load",
+         [](Random& random) {
+             std::uint32_t bits = randomSingle(random, false);
+             sw::statusFlags = 0;
+             WorkingValue result = sw::load(Single{bits});
+             return compareOutcome(hex(bits), result, sw::statusFlags, oracle::load(bits));
+         }},
+        {"store",
+         [](Random& random) {
+             WorkingValue operand = randomWorking(random, true);
+             sw::statusFlags = 0;
+             Single result = sw::store(operand);
+             oracle::StoreOutcome native = oracle::store(operand);
+             if (result.bits == native.bits && sw::statusFlags == native.status) return std::string();
+             char text[96];
+             std::snprintf(text, sizeof text, ": software %08X/%02X native %08X/%02X", result.bits, sw::statusFlags,
+                           native.bits, native.status);
+             return hex(operand) + text;
+         }},
+        {"roundToInt16",
+         [](Random& random) {
+             WorkingValue operand = randomWorking(random, true);
+             sw::statusFlags = 0;
+             std::int16_t result = sw::roundToInt16(operand);
+             oracle::IntegerOutcome native = oracle::roundToInt16(operand);
+             if (result == native.integer && sw::statusFlags == native.status) return std::string();
+             char text[96];
+             std::snprintf(text, sizeof text, ": software %d/%02X native %d/%02X", result, sw::statusFlags,
+                           native.integer, native.status);
+             return hex(operand) + text;
+         }},
+        {"compareValues",
+         [](Random& random) {
+             WorkingValue left = randomWorking(random, true);
+             WorkingValue right = random.below(4) == 0 ? left : randomWorking(random, true);
+             if (random.below(8) == 0) right = makeWorkingValue(right.signExponent ^ 0x8000, right.significand);
+             sw::statusFlags = 0;
+             Comparison result = sw::compareValues(left, right);
+             std::uint16_t status = oracle::compareStatus(left, right);
+             std::uint16_t conditions = status & 0x4500;
+             bool agree = (status & oracle::statusMask) == sw::statusFlags &&
+                          (conditions == 0x4500 ||  // unordered: only the invalid bit matters
+                           (conditions == 0x0100 && result == Comparison::less) ||
+                           (conditions == 0x4000 && result == Comparison::equal) ||
+                           (conditions == 0x0000 && result == Comparison::greater));
+             if (agree) return std::string();
+             char text[64];
+             std::snprintf(text, sizeof text, ": software %d/%02X native status %04X", int(result), sw::statusFlags,
+                           status);
+             return hex(left) + " , " + hex(right) + text;
+         }},
+    };
+    return table;
+}
+
+bool longRun() {
+    const char* flag = std::getenv("TARVENOX_LONG");
+    return flag != nullptr && *flag != '\0' && *flag != '0';
+}
+
+class SoftwareDifferential : public ::testing::TestWithParam<std::size_t> {};
+
+TEST_P(SoftwareDifferential, AgreesWithTheX87BitForBit) {
+    const Operation& operation = operations()[GetParam()];
+    const std::uint64_t cases = longRun() ? 75'000'000 : 2'000'000;
+    unsigned threads = longRun() ? std::max(1u, std::thread::hardware_concurrency()) : 1;
+    std::atomic<std::uint64_t> failures{0};
+    std::mutex reportLock;
+    std::vector<std::string> reports;
+    auto work = [&](unsigned index) {
+        oracle::ControlWordScope controlWord;
+        Random random{0x5EED0000ull + GetParam() * 1000 + index};
+        for (std::uint64_t i = index; i < cases; i += threads) {
+            std::string mismatch = operation.run(random);
+            if (!mismatch.empty() && failures.fetch_add(1) < 10) {
+                std::lock_guard lock(reportLock);
+                reports.push_back(mismatch);
+            }
+        }
+    };
+    std::vector<std::thread> pool;
+    for (unsigned t = 0; t < threads; ++t) pool.emplace_back(work, t);
+    for (auto& thread : pool) thread.join();
+    for (const auto& report : reports) ADD_FAILURE() << operation.name << " " << report;
+    EXPECT_EQ(failures.load(), 0u) << operation.name << " over " << cases << " cases";
+}
+
+INSTANTIATE_TEST_SUITE_P(Operations, SoftwareDifferential, ::testing::Range<std::size_t>(0, 14),
+                         [](const auto& info) { return std::string(operations()[info.param].name); });
+
+// Every 16-bit integer, and every single through load and store.
+TEST(SoftwareExhaustive, EveryInt16Converts) {
+    oracle::ControlWordScope controlWord;
+    for (int i = -32768; i <= 32767; ++i) {
+        sw::statusFlags = 0;
+        WorkingValue result = sw::int16ToValue(std::int16_t(i));
+        oracle::Outcome native = oracle::int16ToValue(std::int16_t(i));
+        ASSERT_TRUE(sameBits(result, native.value) && sw::statusFlags == native.status) << i;
+    }
+}
+
+TEST(SoftwareExhaustive, SinglesLoadAndStoreBack) {
+    // The long run covers all 2^32 patterns; the short one a stride through them.
+    const std::uint64_t stride = longRun() ? 1 : 4099;
+    unsigned threads = longRun() ? std::max(1u, std::thread::hardware_concurrency()) : 1;
+    std::atomic<std::uint64_t> failures{0};
+    auto work = [&](unsigned index) {
+        oracle::ControlWordScope controlWord;
+        for (std::uint64_t bits = index * stride; bits <= 0xFFFFFFFFull; bits += stride * threads) {
+            auto single = std::uint32_t(bits);
+            sw::statusFlags = 0;
+            WorkingValue loaded = sw::load(Single{single});
+            std::uint16_t loadStatus = sw::statusFlags;
+            oracle::Outcome native = oracle::load(single);
+            sw::statusFlags = 0;
+            Single back = sw::store(loaded);
+            oracle::StoreOutcome nativeBack = oracle::store(native.value);
+            if (!sameBits(loaded, native.value) || loadStatus != native.status || back.bits != nativeBack.bits ||
+                sw::statusFlags != nativeBack.status) {
+                if (failures.fetch_add(1) < 5) std::fprintf(stderr, "single %08X\n", single);
+            }
+        }
+    };
+    std::vector<std::thread> pool;
+    for (unsigned t = 0; t < threads; ++t) pool.emplace_back(work, t);
+    for (auto& thread : pool) thread.join();
+    EXPECT_EQ(failures.load(), 0u);
+}
+
+}  // namespace
+}  // namespace tarvenox
