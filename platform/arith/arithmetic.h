@@ -18,17 +18,21 @@ namespace tarvenox {
 
 enum class Comparison { less, equal, greater };
 
-WorkingValue load(Single value);
-Single store(WorkingValue value);
-WorkingValue add(WorkingValue left, Single right);
-WorkingValue subtract(WorkingValue left, Single right);
-WorkingValue multiply(WorkingValue left, Single right);
-WorkingValue divide(WorkingValue left, Single right);
-WorkingValue squareRoot(WorkingValue value);
-WorkingValue sine(WorkingValue radians);
-WorkingValue floorValue(WorkingValue value);
-std::int16_t roundToInt16(WorkingValue value);
-WorkingValue int16ToValue(std::int16_t value);
-Comparison compareValues(WorkingValue left, WorkingValue right);
+inline WorkingValue load(Single value);
+inline Single store(WorkingValue value);
+inline WorkingValue add(WorkingValue left, Single right);
+inline WorkingValue subtract(WorkingValue left, Single right);
+inline WorkingValue multiply(WorkingValue left, Single right);
+inline WorkingValue divide(WorkingValue left, Single right);
+inline WorkingValue squareRoot(WorkingValue value);
+inline WorkingValue sine(WorkingValue radians);
+inline WorkingValue floorValue(WorkingValue value);
+inline std::int16_t roundToInt16(WorkingValue value);
+inline WorkingValue int16ToValue(std::int16_t value);
+inline Comparison compareValues(WorkingValue left, WorkingValue right);
 
 }  // namespace tarvenox
+
+// The definitions: inline, so that the program's expressions compile to the
+// unit's instructions without a call.
+#include "platform/arith/operations_inline.h"

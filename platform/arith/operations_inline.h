@@ -1,0 +1,204 @@
+#pragma once
+// The operations of arithmetic.h. Each one tests the mode first: the software
+// branch is an out-of-line call (arithmetic.cpp), the native branch is the
+// unit's instruction inline. Inside the native path the working value is a
+// long double held in an x87 register; its bytes are the WorkingValue layout,
+// so the conversions are plain copies that the compiler removes between two
+// operations.
+//
+// Errors are raised from cold, non-inlined functions whose return address
+// lies in the calling code: that is the failing place.
+//
+// Included by arithmetic.h; include that one.
+#include <cstdint>
+#include <cstring>
+
+#include "platform/arith/arithmetic.h"
+#include "platform/arith/native_unit.h"
+
+namespace tarvenox {
+
+namespace unit {
+
+static_assert(sizeof(WorkingValue) == sizeof(long double));
+
+// Fixed at start-up by selectArithmeticMode.
+inline bool softwareMode = false;
+
+inline long double nativeOf(WorkingValue value) {
+    long double x;
+    std::memcpy(&x, &value, sizeof x);
+    return x;
+}
+
+inline WorkingValue workingOf(long double x) {
+    WorkingValue value;
+    std::memcpy(static_cast<void*>(&value), &x, sizeof value);
+    return value;
+}
+
+// The error of a status word (x87 layout, also the software unit's flags):
+// invalid 6, then zero-divide 11, then overflow 6.
+int errorOfStatus(std::uint16_t status);
+
+// Native failures: the exceptions cleared (FNCLEX), then the error of the
+// status word (or of the argument) raised at the caller's place.
+[[noreturn, gnu::noinline, gnu::cold]] void nativeStatusFailure(std::uint16_t status);
+[[noreturn, gnu::noinline, gnu::cold]] void nativeSquareRootFailure(std::uint16_t ftstStatus);
+[[noreturn, gnu::noinline, gnu::cold]] void nativeSineFailure(std::uint16_t rangeStatus);
+
+// The software branch, one function per operation; each tests the software
+// unit's status where the native path reads the status word.
+[[gnu::noinline]] long double softwareLoad(Single value);
+[[gnu::noinline]] Single softwareStore(long double value);
+[[gnu::noinline]] long double softwareAdd(long double left, Single right);
+[[gnu::noinline]] long double softwareSubtract(long double left, Single right);
+[[gnu::noinline]] long double softwareMultiply(long double left, Single right);
+[[gnu::noinline]] long double softwareDivide(long double left, Single right);
+[[gnu::noinline]] long double softwareSquareRoot(long double value);
+[[gnu::noinline]] long double softwareSine(long double radians);
+[[gnu::noinline]] long double softwareFloorValue(long double value);
+[[gnu::noinline]] std::int16_t softwareRoundToInt16(long double value);
+[[gnu::noinline]] long double softwareInt16ToValue(std::int16_t value);
+[[gnu::noinline]] Comparison softwareCompareValues(long double left, long double right);
+
+}  // namespace unit
+
+inline WorkingValue load(Single value) {
+    long double x;
+    if (unit::softwareMode) [[unlikely]]
+        x = unit::softwareLoad(value);
+    else
+        x = native::loadSingle(value);
+    return unit::workingOf(x);
+}
+
+inline Single store(WorkingValue value) {
+    long double x = unit::nativeOf(value);
+    if (unit::softwareMode) [[unlikely]]
+        return unit::softwareStore(x);
+    Single result;
+    std::uint16_t status = native::storeSingle(x, result);
+    if (status & native::errorFlags) [[unlikely]]
+        unit::nativeStatusFailure(status);
+    return result;
+}
+
+// Add, subtract, multiply, divide do not wait for the unit: a condition they
+// raise is found by the next operation that does.
+inline WorkingValue add(WorkingValue left, Single right) {
+    long double x = unit::nativeOf(left);
+    if (unit::softwareMode) [[unlikely]]
+        x = unit::softwareAdd(x, right);
+    else
+        x = native::addSingle(x, right);
+    return unit::workingOf(x);
+}
+
+inline WorkingValue subtract(WorkingValue left, Single right) {
+    long double x = unit::nativeOf(left);
+    if (unit::softwareMode) [[unlikely]]
+        x = unit::softwareSubtract(x, right);
+    else
+        x = native::subtractSingle(x, right);
+    return unit::workingOf(x);
+}
+
+inline WorkingValue multiply(WorkingValue left, Single right) {
+    long double x = unit::nativeOf(left);
+    if (unit::softwareMode) [[unlikely]]
+        x = unit::softwareMultiply(x, right);
+    else
+        x = native::multiplySingle(x, right);
+    return unit::workingOf(x);
+}
+
+inline WorkingValue divide(WorkingValue left, Single right) {
+    long double x = unit::nativeOf(left);
+    if (unit::softwareMode) [[unlikely]]
+        x = unit::softwareDivide(x, right);
+    else
+        x = native::divideSingle(x, right);
+    return unit::workingOf(x);
+}
+
+// The argument is tested before FSQRT: a negative one (not -0) is error 5,
+// and conditions still pending are found here. FSQRT of what passes cannot
+// raise invalid, zero-divide or overflow.
+inline WorkingValue squareRoot(WorkingValue value) {
+    long double x = unit::nativeOf(value);
+    if (unit::softwareMode) [[unlikely]] {
+        x = unit::softwareSquareRoot(x);
+    } else {
+        std::uint16_t status = native::testValue(x);
+        if (status & (native::errorFlags | native::conditionC0)) [[unlikely]]
+            unit::nativeSquareRootFailure(status);
+        x = native::squareRootOf(x);
+    }
+    return unit::workingOf(x);
+}
+
+// The range check comes before FSIN; it also finds pending conditions. FSIN
+// of an argument inside +-2^31 cannot raise invalid, zero-divide or overflow.
+inline WorkingValue sine(WorkingValue radians) {
+    long double x = unit::nativeOf(radians);
+    if (unit::softwareMode) [[unlikely]] {
+        x = unit::softwareSine(x);
+    } else {
+        std::uint16_t status = native::compareMagnitudeWithSineLimit(x);
+        if ((status & (native::errorFlags | native::conditionMask)) != native::conditionC0) [[unlikely]]
+            unit::nativeSineFailure(status);
+        x = native::sineOf(x);
+    }
+    return unit::workingOf(x);
+}
+
+inline WorkingValue floorValue(WorkingValue value) {
+    long double x = unit::nativeOf(value);
+    if (unit::softwareMode) [[unlikely]] {
+        x = unit::softwareFloorValue(x);
+    } else {
+        std::uint16_t status;
+        x = native::floorOf(x, status);
+        if (status & native::errorFlags) [[unlikely]]
+            unit::nativeStatusFailure(status);
+    }
+    return unit::workingOf(x);
+}
+
+inline std::int16_t roundToInt16(WorkingValue value) {
+    long double x = unit::nativeOf(value);
+    if (unit::softwareMode) [[unlikely]]
+        return unit::softwareRoundToInt16(x);
+    std::int16_t result;
+    std::uint16_t status = native::storeInt16(x, result);
+    if (status & native::errorFlags) [[unlikely]]
+        unit::nativeStatusFailure(status);
+    return result;
+}
+
+inline WorkingValue int16ToValue(std::int16_t value) {
+    long double x;
+    if (unit::softwareMode) [[unlikely]]
+        x = unit::softwareInt16ToValue(value);
+    else
+        x = native::loadInt16(value);
+    return unit::workingOf(x);
+}
+
+// An unordered result cannot reach the condition codes: the NaN behind it
+// came from an invalid operation, whose flag is still pending.
+inline Comparison compareValues(WorkingValue left, WorkingValue right) {
+    long double l = unit::nativeOf(left);
+    long double r = unit::nativeOf(right);
+    if (unit::softwareMode) [[unlikely]]
+        return unit::softwareCompareValues(l, r);
+    std::uint16_t status = native::compareWith(l, r);
+    if (status & native::errorFlags) [[unlikely]]
+        unit::nativeStatusFailure(status);
+    if (status & native::conditionC3) return Comparison::equal;
+    if (status & native::conditionC0) return Comparison::less;
+    return Comparison::greater;
+}
+
+}  // namespace tarvenox

@@ -1,0 +1,58 @@
+// Coprocessor or software mode, decided once at start-up.
+#include "platform/arith/unit_choice.h"
+
+#include <cstdint>
+#include <cstring>
+
+#include "platform/arith/arithmetic.h"
+
+namespace tarvenox {
+namespace {
+
+ArithmeticMode chosenMode = ArithmeticMode::coprocessor;
+
+// The control word the runtime had before the unit was taken over.
+bool runtimeWordSaved = false;
+std::uint16_t runtimeControlWord = 0x037F;
+
+}  // namespace
+
+UnitChoice chooseUnit(char** envp) {
+    UnitChoice choice;
+    for (char** entry = envp; entry != nullptr && *entry != nullptr; ++entry) {
+        if (std::strncmp(*entry, "NO87=", 5) != 0) continue;
+        const char* rest = *entry + 5;
+        while (*rest == ' ') ++rest;
+        choice.mode = ArithmeticMode::software;
+        choice.echo = rest;
+        return choice;
+    }
+    // On x86-64 the unit is always present.
+    return choice;
+}
+
+void selectArithmeticMode(ArithmeticMode mode) {
+    if (!runtimeWordSaved) {
+        runtimeControlWord = native::controlWord();
+        runtimeWordSaved = true;
+    }
+    chosenMode = mode;
+    unit::softwareMode = mode == ArithmeticMode::software;
+    if (mode == ArithmeticMode::coprocessor) {
+        native::initialise();
+        native::loadControlWord(native::coprocessorControlWord);
+    }
+    // Software mode keeps its settings in the software unit; the hardware
+    // control word stays as the runtime has it.
+}
+
+ArithmeticMode arithmeticMode() { return chosenMode; }
+
+int coprocessorClass() { return chosenMode == ArithmeticMode::coprocessor ? 3 : 0; }
+
+void resetArithmeticUnit() {
+    native::initialise();
+    native::loadControlWord(runtimeControlWord);
+}
+
+}  // namespace tarvenox

@@ -1,0 +1,181 @@
+// The arithmetic operations' results and errors, in both modes: the same
+// table must hold bit for bit for the native unit and the software unit.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <functional>
+
+#include "platform/arith/arithmetic.h"
+#include "platform/arith/unit_choice.h"
+#include "platform/machine/failure.h"
+
+namespace tarvenox {
+namespace {
+
+struct ArithmeticError {
+    int number;
+    std::uint32_t place;
+};
+
+void throwingHook(int errorNumber, std::uint32_t place) { throw ArithmeticError{errorNumber, place}; }
+
+constexpr Single single(float value) { return singleFromFloat(value); }
+
+// 0: no error; otherwise the error raised.
+int errorOf(const std::function<void()>& work) {
+    try {
+        work();
+    } catch (const ArithmeticError& error) {
+        return error.number;
+    }
+    return 0;
+}
+
+// The x87 tag word: 0xFFFF when every register is empty.
+std::uint16_t x87TagWord() {
+    std::uint32_t environment[7];
+    asm volatile("fnstenv %0\n\tfldenv %0" : "=m"(environment) : : "memory");
+    return static_cast<std::uint16_t>(environment[2]);
+}
+
+class ArithmeticTest : public ::testing::TestWithParam<ArithmeticMode> {
+protected:
+    void SetUp() override {
+        selectArithmeticMode(GetParam());
+        previousHook = setFailureHook(&throwingHook);
+    }
+    void TearDown() override {
+        // An error leaves nothing behind: no register in use, no pending
+        // condition for the next operation.
+        EXPECT_EQ(x87TagWord(), 0xFFFF);
+        EXPECT_EQ(errorOf([] { store(load(single(1.0f))); }), 0);
+        setFailureHook(previousHook);
+        resetArithmeticUnit();
+    }
+    FailureHook previousHook = nullptr;
+};
+
+// One row: an expression from singles to a stored single (or an error).
+struct Case {
+    const char* name;
+    std::function<Single()> expression;
+    std::uint32_t expectedBits;  // when no error
+    int expectedError;
+};
+
+Single floorPercentage(float elapsed) {
+    return store(floorValue(multiply(divide(load(single(elapsed)), single(22.0f)), single(100.0f))));
+}
+
+std::uint32_t bitsOfFloat(float value) { return singleFromFloat(value).bits; }
+
+const Case storedCases[] = {
+    {"floorOfMinusHalf", [] { return store(floorValue(load(single(-0.5f)))); }, bitsOfFloat(-1.0f), 0},
+    {"floorKeepsWorkingPrecision", [] { return floorPercentage(15.4f); }, bitsOfFloat(69.0f), 0},
+    {"floorOfSmallQuotient", [] { return floorPercentage(0.22f); }, bitsOfFloat(0.0f), 0},
+    {"floorOfWhole", [] { return store(floorValue(load(single(-3.0f)))); }, bitsOfFloat(-3.0f), 0},
+    {"storeOverflow", [] { return store(multiply(load(single(3.0E+38f)), single(10.0f))); }, 0, overflowError},
+    {"storeDenormal", [] { return store(multiply(load(single(1.0E-20f)), single(1.0E-20f))); },
+     bitsOfFloat(static_cast<float>(double(1.0E-20f) * double(1.0E-20f))), 0},
+    {"storeUnderflowToZero", [] { return store(multiply(load(single(1.0E-25f)), single(1.0E-25f))); }, 0, 0},
+    {"storeRoundsTiesToEven", [] { return store(add(load(single(16777216.0f)), single(1.0f))); },
+     bitsOfFloat(16777216.0f), 0},
+    {"oneDividedByZero", [] { return store(divide(load(single(1.0f)), single(0.0f))); }, 0, divisionByZero},
+    {"zeroDividedByZero", [] { return store(divide(load(single(0.0f)), single(0.0f))); }, 0, overflowError},
+    {"squareRootOfMinusOne", [] { return store(squareRoot(load(single(-1.0f)))); }, 0, argumentOutOfRange},
+    {"squareRootOfMinusZero", [] { return store(squareRoot(load(single(-0.0f)))); }, 0x80000000u, 0},
+    {"squareRootOfProgramConstant", [] { return store(squareRoot(load(singleFromBits(0x355C1DF8u)))); },
+     0x3A6D61A9u, 0},
+    {"squareRootOfMinusInfinity", [] { return store(squareRoot(divide(load(single(-1.0f)), single(0.0f)))); }, 0,
+     argumentOutOfRange},
+    {"squareRootOfNaN", [] { return store(squareRoot(divide(load(single(0.0f)), single(0.0f)))); }, 0,
+     overflowError},
+    {"sineOfProgramArgument",
+     [] { return store(sine(multiply(load(singleFromBits(0x3E2AAAABu)), singleFromBits(0x4048F5C3u)))); },
+     0x3EFFE1DFu, 0},
+    {"sineOfMinusZero", [] { return store(sine(load(single(-0.0f)))); }, 0x80000000u, 0},
+    {"sineOfTwoToThe31", [] { return store(sine(load(single(2147483648.0f)))); }, 0, argumentOutOfRange},
+    {"sineOfMinusTwoToThe31", [] { return store(sine(load(single(-2147483648.0f)))); }, 0, argumentOutOfRange},
+    {"sineOfInfinity", [] { return store(sine(divide(load(single(1.0f)), single(0.0f)))); }, 0,
+     argumentOutOfRange},
+    {"int16ToValueLowest", [] { return store(int16ToValue(-32768)); }, bitsOfFloat(-32768.0f), 0},
+    {"subtractToMinusOne", [] { return store(subtract(load(single(2.0f)), single(3.0f))); }, bitsOfFloat(-1.0f),
+     0},
+};
+
+TEST_P(ArithmeticTest, StoredResults) {
+    for (const Case& c : storedCases) {
+        SCOPED_TRACE(c.name);
+        Single result{};
+        int error = errorOf([&] { result = c.expression(); });
+        EXPECT_EQ(error, c.expectedError);
+        if (c.expectedError == 0) EXPECT_EQ(result.bits, c.expectedBits) << std::hex << result.bits;
+    }
+}
+
+TEST_P(ArithmeticTest, SineAcceptsLargestSingleBelowTwoToThe31) {
+    Single result{};
+    EXPECT_EQ(errorOf([&] { result = store(sine(load(single(2147483520.0f)))); }), 0);
+    float value = floatOf(result);
+    EXPECT_TRUE(value >= -1.0f && value <= 1.0f) << value;
+}
+
+// The floor works on the whole working value: no range limit, exact.
+TEST_P(ArithmeticTest, FloorOfLargeWorkingValue) {
+    WorkingValue x = add(load(single(10000000000.0f)), single(0.5f));
+    EXPECT_EQ(compareValues(floorValue(x), load(single(10000000000.0f))), Comparison::equal);
+    EXPECT_EQ(compareValues(x, load(single(10000000000.0f))), Comparison::greater);
+}
+
+struct RoundCase {
+    float value;
+    std::int16_t expected;
+    int expectedError;
+};
+
+TEST_P(ArithmeticTest, RoundToInt16) {
+    const RoundCase cases[] = {
+        {2.5f, 2, 0},       {3.5f, 4, 0},          {-2.5f, -2, 0}, {32767.49f, 32767, 0}, {-32768.5f, -32768, 0},
+        {-0.5f, 0, 0},      {32767.5f, 0, overflowError},          {-32769.0f, 0, overflowError},
+        {1.0E9f, 0, overflowError},
+    };
+    for (const RoundCase& c : cases) {
+        SCOPED_TRACE(c.value);
+        std::int16_t result = 0;
+        EXPECT_EQ(errorOf([&] { result = roundToInt16(load(single(c.value))); }), c.expectedError);
+        if (c.expectedError == 0) EXPECT_EQ(result, c.expected);
+    }
+}
+
+// Rounded once, at the conversion: a slot value plus one.
+TEST_P(ArithmeticTest, RoundToInt16OfExpression) {
+    EXPECT_EQ(roundToInt16(add(load(single(1.5f)), single(1.0f))), 2);
+}
+
+TEST_P(ArithmeticTest, CompareValues) {
+    EXPECT_EQ(compareValues(load(single(-0.0f)), load(single(0.0f))), Comparison::equal);
+    EXPECT_EQ(compareValues(load(single(0.0f)), load(single(-0.0f))), Comparison::equal);
+    EXPECT_EQ(compareValues(load(single(1.0f)), load(single(2.0f))), Comparison::less);
+    EXPECT_EQ(compareValues(load(single(2.0f)), load(single(1.0f))), Comparison::greater);
+    EXPECT_EQ(compareValues(load(single(-3.0f)), load(single(-2.0f))), Comparison::less);
+    // The working value is compared before any rounding to a single.
+    EXPECT_EQ(compareValues(add(load(single(16777216.0f)), single(1.0f)), load(single(16777216.0f))),
+              Comparison::greater);
+}
+
+// A condition of an operation that does not wait is found at the next one that does.
+TEST_P(ArithmeticTest, PendingConditionFoundAtNextWaitingOperation) {
+    EXPECT_EQ(errorOf([] { compareValues(divide(load(single(1.0f)), single(0.0f)), load(single(1.0f))); }),
+              divisionByZero);
+    EXPECT_EQ(errorOf([] { roundToInt16(multiply(load(single(3.0E+38f)), single(3.0E+38f))); }), overflowError);
+    EXPECT_EQ(errorOf([] { floorValue(divide(load(single(0.0f)), single(0.0f))); }), overflowError);
+}
+
+INSTANTIATE_TEST_SUITE_P(Modes, ArithmeticTest,
+                         ::testing::Values(ArithmeticMode::coprocessor, ArithmeticMode::software),
+                         [](const ::testing::TestParamInfo<ArithmeticMode>& info) {
+                             return info.param == ArithmeticMode::coprocessor ? "coprocessor" : "software";
+                         });
+
+}  // namespace
+}  // namespace tarvenox
