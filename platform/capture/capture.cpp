@@ -1,0 +1,136 @@
+#include "platform/capture/capture.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <vector>
+
+#include "platform/capture/capture_json.h"
+#include "platform/capture/png_file.h"
+#include "platform/screen/compose.h"
+
+namespace tarvenox {
+namespace {
+
+struct CaptureState {
+    int folder = -1;  // the folder, held open: every file is made inside it
+    std::string folderName;
+    int sequence = 1;
+    bool captured = false;
+    std::uint64_t capturedVersion = 0;
+};
+
+CaptureState state;
+
+void complain(const std::string& folder, const char* what, int error) {
+    std::fprintf(stderr, "tarvenox: capture folder \"%s\": %s: %s; not capturing\n", folder.c_str(), what,
+                 std::strerror(error));
+}
+
+void stopCapturing() {
+    if (state.folder >= 0) ::close(state.folder);
+    state.folder = -1;
+}
+
+// Writes one file of ours inside the folder: first under a hidden temporary
+// name, then renamed, so a reader never sees half a file.
+template <typename Write>
+bool writeInFolder(const char* name, Write write) {
+    const std::string temporary = std::string(".") + name + ".tmp";
+    const int fd = ::openat(state.folder, temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC,
+                            0644);
+    if (fd < 0) return false;
+    std::FILE* file = ::fdopen(fd, "wb");
+    if (!file) {
+        ::close(fd);
+        ::unlinkat(state.folder, temporary.c_str(), 0);
+        return false;
+    }
+    const bool written = write(file);
+    const bool closed = std::fclose(file) == 0;
+    if (!written || !closed || ::renameat(state.folder, temporary.c_str(), state.folder, name) != 0) {
+        const int error = errno;
+        ::unlinkat(state.folder, temporary.c_str(), 0);
+        errno = error;
+        return false;
+    }
+    return true;
+}
+
+std::vector<std::uint8_t>& frameBuffer() {
+    static std::vector<std::uint8_t> frame(frameBytes);
+    return frame;
+}
+
+}  // namespace
+
+void initCapture(const char* folder) {
+    stopCapturing();
+    state = CaptureState{};
+    state.folderName = folder ? folder : "";
+    if (state.folderName.empty()) {
+        complain(state.folderName, "empty path", EINVAL);
+        return;
+    }
+    // A missing last level is made; anything further up must exist.
+    if (::mkdir(folder, 0777) != 0 && errno != EEXIST) {
+        complain(state.folderName, "cannot create it", errno);
+        return;
+    }
+    const int fd = ::open(folder, O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) {
+        complain(state.folderName, "cannot open it as a folder", errno);
+        return;
+    }
+    if (::faccessat(fd, ".", W_OK | X_OK, AT_EACCESS) != 0) {
+        complain(state.folderName, "cannot write into it", errno);
+        ::close(fd);
+        return;
+    }
+    state.folder = fd;
+}
+
+bool captureEnabled() { return state.folder >= 0; }
+
+void captureIfChanged() {
+    if (!captureEnabled()) return;
+    const ScreenModel& model = screenModel();
+    if (state.captured && model.version == state.capturedVersion) return;
+
+    char png[32], json[32];
+    std::snprintf(png, sizeof png, "%04d.png", state.sequence);
+    std::snprintf(json, sizeof json, "%04d.json", state.sequence);
+    auto& frame = frameBuffer();
+    composeFrame(model, true, frame.data());
+    const bool ok =
+        writeInFolder(png, [&](std::FILE* f) { return writeRgbPng(f, frame.data(), screenWidth, screenHeight); }) &&
+        writeInFolder(json, [&](std::FILE* f) {
+            const std::string text = captureJson(model);
+            return std::fwrite(text.data(), 1, text.size(), f) == text.size();
+        });
+    if (!ok) {
+        complain(state.folderName, "cannot write a capture", errno);
+        stopCapturing();
+        return;
+    }
+    state.captured = true;
+    state.capturedVersion = model.version;
+    ++state.sequence;
+}
+
+bool writeFramePng(const ScreenModel& model, const std::string& path) {
+    auto& frame = frameBuffer();
+    composeFrame(model, true, frame.data());
+    std::FILE* file = std::fopen(path.c_str(), "wb");
+    if (!file) return false;
+    const bool written = writeRgbPng(file, frame.data(), screenWidth, screenHeight);
+    const bool closed = std::fclose(file) == 0;
+    if (!written || !closed) std::remove(path.c_str());
+    return written && closed;
+}
+
+}  // namespace tarvenox
