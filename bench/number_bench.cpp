@@ -1,0 +1,76 @@
+// ns per number text: formatNumber beside std::to_chars(float) on the same
+// values in the same run. Counter values are what the timed loops print on
+// every pass; the fractional ones are clock differences in 1/256 s and the
+// results computed from them.
+#include <benchmark/benchmark.h>
+
+#include <charconv>
+#include <vector>
+
+#include "platform/number/number_output.h"
+
+namespace {
+
+using tarvenox::Single;
+
+std::vector<float> counterValues() {
+    std::vector<float> values;
+    for (int count = 0; count <= 30000; count += 2) values.push_back(static_cast<float>(count));
+    return values;
+}
+
+std::vector<float> fractionalValues() {
+    std::vector<float> values{21.97265625f, 0.02734375f, 7.03515625f, 21.015625f};
+    for (int ticks = 1; ticks <= 12000; ticks += 7) {
+        const float seconds = static_cast<float>(ticks) / 256.0f;
+        if (seconds != static_cast<float>(static_cast<int>(seconds))) values.push_back(seconds);
+        const float margin = 22.0f - seconds;
+        if (margin != static_cast<float>(static_cast<int>(margin))) values.push_back(margin);
+    }
+    return values;
+}
+
+const std::vector<float>& counters() {
+    static const std::vector<float> values = counterValues();
+    return values;
+}
+
+const std::vector<float>& fractions() {
+    static const std::vector<float> values = fractionalValues();
+    return values;
+}
+
+void formatEach(benchmark::State& state, const std::vector<float>& values) {
+    std::vector<Single> singles;
+    for (float value : values) singles.push_back(tarvenox::singleFromFloat(value));
+    std::size_t i = 0;
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(tarvenox::formatNumber(singles[i]));
+        if (++i == singles.size()) i = 0;
+    }
+}
+
+void toCharsEach(benchmark::State& state, const std::vector<float>& values) {
+    char text[32];
+    std::size_t i = 0;
+    for (auto _ : state) {
+        auto result = std::to_chars(text, text + sizeof text, values[i]);
+        benchmark::DoNotOptimize(result.ptr);
+        benchmark::DoNotOptimize(text);
+        if (++i == values.size()) i = 0;
+    }
+}
+
+void formatNumberCounter(benchmark::State& state) { formatEach(state, counters()); }
+void toCharsCounter(benchmark::State& state) { toCharsEach(state, counters()); }
+void formatNumberFraction(benchmark::State& state) { formatEach(state, fractions()); }
+void toCharsFraction(benchmark::State& state) { toCharsEach(state, fractions()); }
+
+BENCHMARK(formatNumberCounter);
+BENCHMARK(toCharsCounter);
+BENCHMARK(formatNumberFraction);
+BENCHMARK(toCharsFraction);
+
+}  // namespace
+
+BENCHMARK_MAIN();

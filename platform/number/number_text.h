@@ -1,0 +1,18 @@
+#pragma once
+// The number text written into a caller's buffer: formatNumber's work without
+// its one shared buffer, for callers that format from several threads (the
+// full sweep over all bit patterns).
+#include <cstddef>
+
+#include "platform/arith/single.h"
+
+namespace tarvenox {
+
+// The longest number text, "-1.234568E+07".
+constexpr std::size_t longestNumberText = 13;
+
+// Writes the number text of the value into out (room for longestNumberText
+// characters) and returns its length.
+std::size_t writeNumberText(Single value, char* out);
+
+}  // namespace tarvenox
