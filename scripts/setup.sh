@@ -11,6 +11,7 @@ packages=(
   xvfb xauth xdotool x11-apps netpbm tmux
   clang libclang-rt-14-dev
   dpkg-dev file python3
+  nlohmann-json3-dev
 )
 if [ "${1:-}" = "--run-only" ]; then
   packages=(g++ cmake make pkg-config libsdl2-dev libpng-dev unifont)
