@@ -1,0 +1,172 @@
+// The timed loops' cost per pass beside a bare loop doing the same work
+// directly, and how much of a whole run lies outside the two timed spans.
+// In-process, no presenter, no capture; both arithmetic modes.
+#include <benchmark/benchmark.h>
+
+#include <array>
+#include <bit>
+#include <chrono>
+#include <charconv>
+#include <cstdint>
+#include <vector>
+
+#include "app/color_table.h"
+#include "measurement/measurement_run.h"
+#include "measurement/measurement_variables.h"
+#include "measurement/timed_loops.h"
+#include "platform/arith/clock.h"
+#include "platform/arith/unit_choice.h"
+#include "platform/keyboard/keyboard.h"
+#include "platform/machine/presenter.h"
+#include "platform/screen/display.h"
+#include "platform/screen/screen_model.h"
+
+namespace tarvenox {
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+void startServices(ArithmeticMode mode) {
+    selectArithmeticMode(mode);
+    setPresenter(nullptr);
+    setScreenMode(88, 3, absent, absent, 1);
+    setCursorVisible(0);
+    fillColorTable();
+    clearScreen();
+}
+
+// The pass's work written out directly: the x87 instructions, the two colour
+// conversions, the counter's digits and the cells they go to.
+struct BareLoop {
+    float factor = std::bit_cast<float>(0x3E2AAAABu);
+    float pi = std::bit_cast<float>(0x4048F5C3u);
+    float root = std::bit_cast<float>(0x355C1DF8u);
+    float one = 1.0f;
+    float limit = 30000.0f;
+    float counter = 0.0f;
+    float result = 0.0f;
+    float slot6 = 6.0f;
+    float slot7 = 7.0f;
+    TextPlane cells{};
+
+    void show(int row) {
+        std::int16_t numberColour, unitColour;
+        asm volatile("flds %1\n\tfistps %0" : "=m"(numberColour) : "m"(slot6) : "st");
+        char digits[16];
+        digits[0] = ' ';
+        char* end = std::to_chars(digits + 1, digits + sizeof digits - 1, counter).ptr;
+        *end++ = ' ';
+        auto& line = cells[row - 1];
+        int column = 27;
+        for (const char* p = digits; p != end; ++p, ++column)
+            line[column] = TextCell{static_cast<std::uint8_t>(*p), CellHalf::single,
+                                    static_cast<std::uint8_t>(numberColour & 7), false, false};
+        asm volatile("flds %1\n\tfistps %0" : "=m"(unitColour) : "m"(slot7) : "st");
+        line[34] = TextCell{0x89F1, CellHalf::left, static_cast<std::uint8_t>(unitColour & 7), false, false};
+        line[35] = TextCell{0x89F1, CellHalf::right, static_cast<std::uint8_t>(unitColour & 7), false, false};
+    }
+
+    bool step() {
+        asm volatile("flds %0\n\tfadds %1\n\tfstps %0" : "+m"(counter) : "m"(one) : "st");
+        asm volatile("flds %0\n\tfadds %1\n\tfstps %0" : "+m"(counter) : "m"(one) : "st");
+        unsigned char inRange;
+        asm volatile("flds %2\n\tflds %1\n\tfcomip %%st(1), %%st\n\tfstp %%st(0)\n\tsetbe %0"
+                     : "=q"(inRange)
+                     : "m"(counter), "m"(limit)
+                     : "cc", "st", "st(1)");
+        return inRange != 0;
+    }
+
+    bool sinePass() {
+        asm volatile("flds %1\n\tfmuls %2\n\tfsin\n\tfstps %0" : "=m"(result) : "m"(factor), "m"(pi) : "st");
+        show(6);
+        return step();
+    }
+
+    bool squareRootPass() {
+        asm volatile("flds %1\n\tfsqrt\n\tfstps %0" : "=m"(result) : "m"(root) : "st");
+        show(8);
+        return step();
+    }
+};
+
+constexpr int passesPerRound = 1000;
+
+template <bool (*ProgramPass)(), bool (BareLoop::*BarePass)()>
+void passVersusBare(benchmark::State& state) {
+    startServices(static_cast<ArithmeticMode>(state.range(0)));
+    BareLoop bare;
+    testCounter = Single{};
+    Clock::duration programTime{}, bareTime{};
+    std::int64_t passes = 0;
+    for (auto _ : state) {
+        const auto t0 = Clock::now();
+        for (int i = 0; i < passesPerRound; ++i)
+            if (!ProgramPass()) testCounter = Single{};
+        const auto t1 = Clock::now();
+        for (int i = 0; i < passesPerRound; ++i)
+            if (!(bare.*BarePass)()) bare.counter = 0.0f;
+        const auto t2 = Clock::now();
+        benchmark::DoNotOptimize(bare.cells);
+        programTime += t1 - t0;
+        bareTime += t2 - t1;
+        passes += passesPerRound;
+    }
+    const double programNs = std::chrono::duration<double, std::nano>(programTime).count() / passes;
+    const double bareNs = std::chrono::duration<double, std::nano>(bareTime).count() / passes;
+    state.counters["pass_ns"] = programNs;
+    state.counters["bare_ns"] = bareNs;
+    state.counters["ratio"] = programNs / bareNs;
+}
+
+void sinePassVersusBare(benchmark::State& state) {
+    passVersusBare<&trigonometricPass, &BareLoop::sinePass>(state);
+}
+void squareRootPassVersusBare(benchmark::State& state) {
+    passVersusBare<&squareRootPass, &BareLoop::squareRootPass>(state);
+}
+
+// Each clock reading of the run, on the monotonic clock.
+std::vector<Clock::time_point> readings;
+
+TimeOfDay recordingClock() {
+    readings.push_back(Clock::now());
+    return systemTimeOfDay();
+}
+
+void wholeRun(benchmark::State& state) {
+    startServices(static_cast<ArithmeticMode>(state.range(0)));
+    setClockSource(&recordingClock);
+    Clock::duration whole{}, timed{};
+    for (auto _ : state) {
+        readings.clear();
+        pushKey(singleKey(13));
+        const auto begin = Clock::now();
+        measurementRun();
+        const auto end = Clock::now();
+        if (readings.size() != 4) {
+            state.SkipWithError("the run did not read the clock four times");
+            break;
+        }
+        whole += end - begin;
+        timed += (readings[1] - readings[0]) + (readings[3] - readings[2]);
+    }
+    setClockSource(nullptr);
+    const double wholeMs = std::chrono::duration<double, std::milli>(whole).count() / state.iterations();
+    const double timedMs = std::chrono::duration<double, std::milli>(timed).count() / state.iterations();
+    state.counters["run_ms"] = wholeMs;
+    state.counters["outside_ms"] = wholeMs - timedMs;
+    state.counters["outside_share"] = (wholeMs - timedMs) / wholeMs;
+}
+
+constexpr auto coprocessor = static_cast<std::int64_t>(ArithmeticMode::coprocessor);
+constexpr auto software = static_cast<std::int64_t>(ArithmeticMode::software);
+
+BENCHMARK(sinePassVersusBare)->ArgName("software")->Arg(coprocessor)->Arg(software);
+BENCHMARK(squareRootPassVersusBare)->ArgName("software")->Arg(coprocessor)->Arg(software);
+BENCHMARK(wholeRun)->ArgName("software")->Arg(coprocessor)->Arg(software)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+}  // namespace tarvenox
+
+BENCHMARK_MAIN();

@@ -1,0 +1,139 @@
+// The timed loops watched from outside: a presenter that reads the count
+// columns every time the program offers it a frame (at least once a pass,
+// at the pass's STOP test).
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "measurement/measurement_run.h"
+#include "measurement/measurement_variables.h"
+#include "measurement_test_support.h"
+#include "platform/keyboard/keyboard.h"
+#include "platform/machine/presenter.h"
+#include "platform/machine/program_end.h"
+#include "platform/machine/stop.h"
+#include "platform/machine/streams.h"
+
+namespace tarvenox {
+namespace {
+
+using testing::rowText;
+using testing::trimmed;
+
+struct Seen {
+    std::vector<int> trigonometric;
+    std::vector<int> squareRoot;
+    int stopAt = -1;  // a count on row 6 that presses STOP
+} seen;
+
+void look(int row, std::vector<int>& values) {
+    const std::string text = trimmed(rowText(row, 28, 34));
+    if (text.empty()) return;
+    const int value = std::stoi(text);
+    if (values.empty() || values.back() != value) values.push_back(value);
+    if (row == 6 && value == seen.stopAt) requestStop();
+}
+
+class CountWatcher : public Presenter {
+public:
+    void service() override {
+        presenterDue = 1;  // offered a frame again at the next chance
+        look(6, seen.trigonometric);
+        look(8, seen.squareRoot);
+    }
+    void shutdown() override { presenterDue = 0; }
+};
+
+struct ProgramEnded {
+    int exitCode;
+};
+
+void throwProgramEnded(int exitCode) { throw ProgramEnded{exitCode}; }
+
+class MeasurementLoop : public ::testing::Test {
+protected:
+    void SetUp() override {
+        testing::startServices();
+        // Redirected streams: the break's closing prompt does not wait.
+        ASSERT_EQ(pipe(fds), 0);
+        setProgramStreams(fds[0], fds[1]);
+        previousExit = setExitFunction(&throwProgramEnded);
+        seen = Seen{};
+        setPresenter(std::make_unique<CountWatcher>());
+        presenterDue = 1;
+    }
+    void TearDown() override {
+        setPresenter(nullptr);
+        presenterDue = 0;
+        stopFlag = 0;
+        setExitFunction(previousExit);
+        setProgramStreams(0, 1);
+        close(fds[0]);
+        close(fds[1]);
+    }
+    int fds[2] = {-1, -1};
+    ExitFunction previousExit = nullptr;
+};
+
+std::vector<int> evenCounts() {
+    std::vector<int> counts;
+    for (int value = 0; value <= 30000; value += 2) counts.push_back(value);
+    return counts;
+}
+
+TEST_F(MeasurementLoop, EveryPassShowsTheNextEvenCount) {
+    pushKey(singleKey(13));
+    measurementRun();
+    // 15,001 passes each, 0 to 30000 in steps of two.
+    EXPECT_EQ(seen.trigonometric, evenCounts());
+    EXPECT_EQ(seen.squareRoot, evenCounts());
+    EXPECT_EQ(floatOf(testCounter), 30002.0f);
+    EXPECT_EQ(rowText(6, 35, 36), "回");
+    EXPECT_EQ(rowText(8, 35, 36), "回");
+    EXPECT_EQ(sineResult.bits, 0x3EFFE1DFu);
+    EXPECT_EQ(squareRootResult.bits, 0x3A6D61A9u);
+}
+
+TEST_F(MeasurementLoop, SecondRunFromTheResultScreenLikeTheFirst) {
+    pushKey(singleKey(13));
+    measurementRun();
+    // Up to the count's "回": the times after it come from the real clock.
+    const std::string firstRow6 = rowText(6, 1, 39);
+    const std::string firstRow8 = rowText(8, 1, 39);
+    const std::string firstLegend = rowText(24, 1, 80);
+    seen = Seen{};
+    pushKey(singleKey(13));
+    measurementRun();
+    // The first run's 30000 stays until the new first pass overwrites it.
+    std::vector<int> expected = {30000};
+    const std::vector<int> counts = evenCounts();
+    expected.insert(expected.end(), counts.begin(), counts.end());
+    EXPECT_EQ(seen.trigonometric, expected);
+    EXPECT_EQ(seen.squareRoot, expected);
+    EXPECT_EQ(trimmed(rowText(6, 28, 34)), "30000");
+    EXPECT_EQ(rowText(6, 1, 39), firstRow6);
+    EXPECT_EQ(rowText(8, 1, 39), firstRow8);
+    EXPECT_EQ(rowText(24, 1, 80), firstLegend);
+}
+
+TEST_F(MeasurementLoop, StopBreaksAtTheNextPass) {
+    seen.stopAt = 1000;  // shown by pass 501
+    pushKey(singleKey(13));
+    try {
+        measurementRun();
+        FAIL() << "the run went on after STOP";
+    } catch (const ProgramEnded& ended) {
+        EXPECT_EQ(ended.exitCode, 0);
+    }
+    ASSERT_FALSE(seen.trigonometric.empty());
+    EXPECT_EQ(seen.trigonometric.back(), 1000);
+    EXPECT_EQ(floatOf(testCounter), 1002.0f);  // pass 502 did no work
+    EXPECT_TRUE(seen.squareRoot.empty());
+    EXPECT_EQ(rowText(7, 1, 7), "*Break*");
+}
+
+}  // namespace
+}  // namespace tarvenox
