@@ -84,7 +84,15 @@ std::vector<int> evenCounts() {
     return counts;
 }
 
-TEST_F(MeasurementLoop, EveryPassShowsTheNextEvenCount) {
+class MeasurementLoopInMode : public MeasurementLoop, public ::testing::WithParamInterface<ArithmeticMode> {
+protected:
+    void SetUp() override {
+        MeasurementLoop::SetUp();
+        selectArithmeticMode(GetParam());
+    }
+};
+
+TEST_P(MeasurementLoopInMode, EveryPassShowsTheNextEvenCount) {
     pushKey(singleKey(13));
     measurementRun();
     // 15,001 passes each, 0 to 30000 in steps of two.
@@ -96,6 +104,12 @@ TEST_F(MeasurementLoop, EveryPassShowsTheNextEvenCount) {
     EXPECT_EQ(sineResult.bits, 0x3EFFE1DFu);
     EXPECT_EQ(squareRootResult.bits, 0x3A6D61A9u);
 }
+
+INSTANTIATE_TEST_SUITE_P(Modes, MeasurementLoopInMode,
+                         ::testing::Values(ArithmeticMode::coprocessor, ArithmeticMode::software),
+                         [](const auto& info) {
+                             return std::string(info.param == ArithmeticMode::software ? "software" : "coprocessor");
+                         });
 
 TEST_F(MeasurementLoop, SecondRunFromTheResultScreenLikeTheFirst) {
     pushKey(singleKey(13));
