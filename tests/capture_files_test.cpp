@@ -10,7 +10,6 @@
 
 #include "platform/capture/capture.h"
 #include "platform/screen/compose.h"
-#include "screen_temporary_fakes.h"
 #include "screen_test_fixture.h"
 
 namespace fs = std::filesystem;

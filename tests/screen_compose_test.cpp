@@ -4,7 +4,6 @@
 #include "platform/screen/compose.h"
 #include "platform/screen/glyphs.h"
 #include "platform/text/shift_jis.h"
-#include "screen_temporary_fakes.h"
 #include "screen_test_fixture.h"
 
 namespace tarvenox::testing {

@@ -3,7 +3,6 @@
 #include <limits>
 
 #include "platform/screen/glyphs.h"
-#include "screen_temporary_fakes.h"
 #include "screen_test_fixture.h"
 
 namespace tarvenox::testing {

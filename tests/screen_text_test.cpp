@@ -2,7 +2,6 @@
 // scrolling and half characters.
 #include <string>
 
-#include "screen_temporary_fakes.h"
 #include "screen_test_fixture.h"
 
 namespace tarvenox::testing {
