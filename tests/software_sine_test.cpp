@@ -1,0 +1,207 @@
+// The software sine against MPFR: within a few units of the 64th significand
+// bit of the true sine on [-pi/4, pi/4] (every single there with
+// TARVENOX_LONG=1, a sample otherwise), and of the sine of the exactly reduced
+// argument beyond. Also how often it stores the same single as FSIN.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+#include <mpfr.h>
+
+#include "platform/arith/software_unit.h"
+#include "software_x87_oracle.h"
+
+namespace tarvenox {
+namespace {
+
+namespace sw = software;
+
+constexpr std::uint32_t quarterPiSingle = 0x3F490FDB;  // the single nearest pi/4, just above it
+
+bool longRun() {
+    const char* flag = std::getenv("TARVENOX_LONG");
+    return flag != nullptr && *flag != '\0' && *flag != '0';
+}
+
+struct Random {
+    std::uint64_t state;
+    std::uint64_t next() {
+        std::uint64_t z = (state += 0x9E3779B97F4A7C15ull);
+        z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
+        z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
+        return z ^ (z >> 31);
+    }
+};
+
+// MPFR numbers at a precision far above the working format's.
+class Exact {
+public:
+    Exact() { mpfr_init2(value_, 256); }
+    ~Exact() { mpfr_clear(value_); }
+    Exact(const Exact&) = delete;
+    Exact& operator=(const Exact&) = delete;
+    mpfr_ptr get() { return value_; }
+
+    void set(WorkingValue v) {
+        int exponent = biasedExponentOf(v);
+        if (exponent == 0) exponent = 1;
+        mpfr_set_uj_2exp(value_, v.significand, exponent - 16383 - 63, MPFR_RNDN);
+        if (signOf(v)) mpfr_neg(value_, value_, MPFR_RNDN);
+    }
+
+private:
+    mpfr_t value_;
+};
+
+// The error of a result against the true value, in units of the 64th bit of the true value.
+struct ErrorMeter {
+    Exact truth, got, difference;
+    double unitsOff(WorkingValue result) {
+        got.set(result);
+        mpfr_sub(difference.get(), got.get(), truth.get(), MPFR_RNDN);
+        if (mpfr_zero_p(truth.get())) return mpfr_zero_p(got.get()) ? 0 : 1e9;
+        mpfr_abs(difference.get(), difference.get(), MPFR_RNDN);
+        mpfr_mul_2si(difference.get(), difference.get(), 64 - mpfr_get_exp(truth.get()), MPFR_RNDN);
+        return mpfr_get_d(difference.get(), MPFR_RNDN);
+    }
+    // The true sine of x.
+    double sineError(WorkingValue x, WorkingValue result) {
+        truth.set(x);
+        mpfr_sin(truth.get(), truth.get(), MPFR_RNDN);
+        return unitsOff(result);
+    }
+    // The true sine after reducing |x| exactly by the 64-bit pi/4 and taking
+    // the octant as the unit does.
+    double reducedSineError(WorkingValue x, WorkingValue result) {
+        Exact quarter, quotient, remainder;
+        quarter.set(makeWorkingValue(0x3FFE, 0xC90FDAA22168C235));
+        truth.set(makeWorkingValue(x.signExponent & 0x7FFF, x.significand));
+        mpfr_div(quotient.get(), truth.get(), quarter.get(), MPFR_RNDZ);
+        mpfr_trunc(quotient.get(), quotient.get());
+        unsigned octant = unsigned(mpfr_get_ui(quotient.get(), MPFR_RNDN)) & 7;
+        mpfr_mul(quotient.get(), quotient.get(), quarter.get(), MPFR_RNDN);  // exact at 256 bits
+        mpfr_sub(remainder.get(), truth.get(), quotient.get(), MPFR_RNDN);
+        // sin(octant x pi/4 + r) with the octant's pi/4 replaced by the constant.
+        if (octant & 1) mpfr_sub(remainder.get(), quarter.get(), remainder.get(), MPFR_RNDN);
+        if ((octant + 1) & 2)
+            mpfr_cos(truth.get(), remainder.get(), MPFR_RNDN);
+        else
+            mpfr_sin(truth.get(), remainder.get(), MPFR_RNDN);
+        if (signOf(x) != (octant >= 4)) mpfr_neg(truth.get(), truth.get(), MPFR_RNDN);
+        return unitsOff(result);
+    }
+};
+
+WorkingValue loaded(std::uint32_t bits) { return sw::load(Single{bits}); }
+
+TEST(SoftwareSine, ProgramArgumentStoresTheExpectedSingleInBothUnits) {
+    WorkingValue argument = sw::multiply(loaded(0x3E2AAAAB), Single{0x4048F5C3});
+    EXPECT_EQ(sw::store(sw::sine(argument)).bits, 0x3EFFE1DFu);
+    oracle::ControlWordScope controlWord;
+    EXPECT_EQ(oracle::store(oracle::sine(argument).value).bits, 0x3EFFE1DFu);
+}
+
+TEST(SoftwareSine, KeepsZeroAndItsSign) {
+    EXPECT_TRUE(sameBits(sw::sine(makeWorkingValue(0x8000, 0)), makeWorkingValue(0x8000, 0)));
+    EXPECT_TRUE(sameBits(sw::sine(makeWorkingValue(0, 0)), makeWorkingValue(0, 0)));
+}
+
+TEST(SoftwareSine, WithinAFewUnitsOfTheTrueSineBelowQuarterPi) {
+    ErrorMeter meter;
+    double worst = 0;
+    Random random{42};
+    auto check = [&](WorkingValue x) {
+        double off = meter.sineError(x, sw::sine(x));
+        if (off > worst) worst = off;
+        ASSERT_LE(off, 3.0) << std::hex << x.signExponent << ":" << x.significand;
+    };
+    for (int i = 0; i < 200000; ++i) {
+        auto bits = std::uint32_t(random.next() % quarterPiSingle) | std::uint32_t(random.next() & 0x80000000u);
+        check(loaded(bits));
+        // products as the program forms them carry a full significand
+        check(sw::multiply(loaded(0x3E000000 + std::uint32_t(random.next() % 0x2AAAAB)), Single{0x4048F5C3}));
+    }
+    std::printf("worst error below pi/4: %.3f units of the 64th bit\n", worst);
+}
+
+TEST(SoftwareSine, ReducesLargerArgumentsByTheUnitsQuarterPi) {
+    ErrorMeter meter;
+    double worst = 0;
+    Random random{7};
+    for (int i = 0; i < 100000; ++i) {
+        // |x| from pi/4 up to 2^31, spread over the exponents
+        std::uint32_t exponent = 126 + std::uint32_t(random.next() % 32);
+        auto bits = (exponent << 23) | std::uint32_t(random.next() & 0x807FFFFFu);
+        if ((bits & 0x7FFFFFFF) < quarterPiSingle) continue;
+        WorkingValue x = random.next() & 1 ? loaded(bits) : sw::multiply(loaded(bits), Single{0x3F800001});
+        double off = meter.reducedSineError(x, sw::sine(x));
+        if (off > worst) worst = off;
+        ASSERT_LE(off, 3.0) << std::hex << x.signExponent << ":" << x.significand;
+    }
+    std::printf("worst error after reduction: %.3f units of the 64th bit\n", worst);
+}
+
+// Every single in [-pi/4, pi/4], on demand.
+TEST(SoftwareSine, EverySingleBelowQuarterPi) {
+    if (!longRun()) GTEST_SKIP() << "set TARVENOX_LONG=1";
+    unsigned threads = std::max(1u, std::thread::hardware_concurrency());
+    std::mutex lock;
+    double worst = 0;
+    std::uint64_t failures = 0;
+    auto work = [&](unsigned index) {
+        ErrorMeter meter;
+        double localWorst = 0;
+        std::uint64_t localFailures = 0;
+        for (std::uint64_t bits = index; bits < quarterPiSingle; bits += threads) {
+            for (std::uint32_t sign : {0u, 0x80000000u}) {
+                WorkingValue x = loaded(std::uint32_t(bits) | sign);
+                double off = meter.sineError(x, sw::sine(x));
+                if (off > localWorst) localWorst = off;
+                if (off > 3.0) ++localFailures;
+            }
+        }
+        std::lock_guard guard(lock);
+        worst = std::max(worst, localWorst);
+        failures += localFailures;
+    };
+    std::vector<std::thread> pool;
+    for (unsigned t = 0; t < threads; ++t) pool.emplace_back(work, t);
+    for (auto& thread : pool) thread.join();
+    std::printf("every single below pi/4: worst error %.3f units of the 64th bit\n", worst);
+    EXPECT_EQ(failures, 0u);
+}
+
+// How far the software sine and FSIN agree once stored: reported, only the
+// program's own argument must agree (above).
+TEST(SoftwareSine, AgreementWithFsinAfterTheStore) {
+    oracle::ControlWordScope controlWord;
+    auto agreement = [&](const char* what, auto argumentOf, std::uint64_t count) {
+        std::uint64_t same = 0;
+        for (std::uint64_t i = 0; i < count; ++i) {
+            WorkingValue x = argumentOf(i);
+            same += sw::store(sw::sine(x)).bits == oracle::store(oracle::sine(x).value).bits;
+        }
+        std::printf("%s: %llu of %llu stored alike\n", what, static_cast<unsigned long long>(same),
+                    static_cast<unsigned long long>(count));
+    };
+    agreement("0.16666667 neighbours x 3.14 (2^17 around the program's)",
+              [](std::uint64_t i) { return sw::multiply(loaded(0x3E2AAAAB - 0x10000 + std::uint32_t(i)), Single{0x4048F5C3}); },
+              0x20000);
+    Random random{3};
+    agreement("random singles below pi/4",
+              [&](std::uint64_t) { return loaded(std::uint32_t(random.next() % quarterPiSingle)); }, 1000000);
+    for (std::uint32_t exponent : {127u, 130u, 140u, 150u, 157u}) {
+        char what[64];
+        std::snprintf(what, sizeof what, "random singles in [2^%d, 2^%d)", int(exponent) - 127, int(exponent) - 126);
+        agreement(what, [&](std::uint64_t) { return loaded((exponent << 23) | std::uint32_t(random.next() & 0x7FFFFF)); },
+                  200000);
+    }
+}
+
+}  // namespace
+}  // namespace tarvenox
