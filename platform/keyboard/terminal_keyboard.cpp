@@ -317,7 +317,7 @@ std::size_t TerminalKeyDecoder::decodeOne(const std::uint8_t* p, std::size_t n, 
 
 // ---------------------------------------------------------------- reading
 
-bool pumpTerminalKeys(int fd, TerminalKeyDecoder& decoder) {
+bool pumpTerminalKeys(int fd, TerminalKeyDecoder& decoder, bool passKeys) {
     bool open = true;
     // A bounded number of reads, so a flood of input cannot hold the program.
     for (int round = 0; round < 16; ++round) {
@@ -345,7 +345,7 @@ bool pumpTerminalKeys(int fd, TerminalKeyDecoder& decoder) {
     TerminalKey key;
     while (decoder.next(key)) {
         if (key.stop) requestStop();
-        else pushKey(key.text);
+        else if (passKeys) pushKey(key.text);
     }
     return open;
 }

@@ -67,8 +67,9 @@ private:
 };
 
 // Reads whatever fd has without waiting (poll with no timeout, then read),
-// decodes it, and hands keys to pushKey and STOP to requestStop. False at the
-// end of the input (hang-up, read error).
-bool pumpTerminalKeys(int fd, TerminalKeyDecoder& decoder);
+// decodes it, and hands keys to pushKey (unless passKeys is false: then they
+// are dropped) and STOP to requestStop. False at the end of the input
+// (hang-up, read error).
+bool pumpTerminalKeys(int fd, TerminalKeyDecoder& decoder, bool passKeys = true);
 
 }  // namespace tarvenox

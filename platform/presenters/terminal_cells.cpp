@@ -1,0 +1,340 @@
+// The cell rule.
+//
+// A terminal cell can show one character in two colours, so the 8 x 16
+// pixels under a cell are brought down to that:
+//
+//  - A cell with visible text (not a space, not text colour 0, which leaves
+//    the graphics visible) shows its character in its text colour over the
+//    colour most of the block's pixels have ("paper"): text over a bar stands
+//    on the bar's colour, text in the table on the table's grey. Lines under
+//    text give way to it.
+//  - A cell without text is cut into four quadrants of 4 x 8 pixels. A
+//    quadrant takes the colour most of its pixels have, except that a thin
+//    line wins: a pixel that differs from both its neighbours above and below
+//    (a one-pixel horizontal line) or from both its left and right neighbours
+//    (a one-pixel vertical line), and is not of the cell's paper colour,
+//    claims its quadrant for its colour. So the table's frame and grid, the
+//    heading rule, the graph's frame, ticks and dashed lines, all one pixel
+//    wide, stay visible at half-cell position, and the edges of fills and
+//    bars fall on the nearest half cell.
+//  - The four quadrant colours are brought to two: paper (the cell's own
+//    paper colour when a quadrant has it) and ink (preferably a line's
+//    colour, else the one most quadrants have); a quadrant of a third colour
+//    shows paper. The quadrants in ink give the block character (▘▝▀▖▌▞▛▗▚▐▜▄▙▟),
+//    drawn in ink over paper; a whole cell of one colour is a space in it.
+//    Without the quadrant characters (Linux console font) a cell uses the
+//    half blocks ▀ ▄ ▌ ▐ only: three ink quadrants are drawn as one paper
+//    quadrant with the colours swapped, a single quadrant as its half.
+//
+// Graphics colours are compared by how the terminal shows them (the same
+// 256-colour or 8-colour entry is the same colour); without colour a pixel is
+// lit when its colour is bright enough, and lit quadrants are ink.
+#include "platform/presenters/terminal_cells.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+#include "platform/screen/compose.h"
+#include "platform/text/shift_jis.h"
+
+namespace tarvenox {
+
+bool operator==(const TerminalCell& a, const TerminalCell& b) {
+    if (std::strcmp(a.character, b.character) != 0 || a.wide != b.wide || a.plain != b.plain ||
+        a.blink != b.blink || a.reverse != b.reverse)
+        return false;
+    if (a.plain) return true;
+    return a.foreground.red == b.foreground.red && a.foreground.green == b.foreground.green &&
+           a.foreground.blue == b.foreground.blue && a.background.red == b.background.red &&
+           a.background.green == b.background.green && a.background.blue == b.background.blue;
+}
+
+namespace {
+
+bool contains(const char* haystack, const char* needle) {
+    return haystack != nullptr && std::strstr(haystack, needle) != nullptr;
+}
+
+bool startsWith(const char* s, const char* prefix) {
+    return s != nullptr && std::strncmp(s, prefix, std::strlen(prefix)) == 0;
+}
+
+int distance(Rgb a, Rgb b) {
+    const int dr = a.red - b.red, dg = a.green - b.green, db = a.blue - b.blue;
+    return dr * dr + dg * dg + db * db;
+}
+
+const char* const quadrantCharacters[16] = {
+    " ", "▘", "▝", "▀", "▖", "▌", "▞", "▛", "▗", "▚", "▐", "▜", "▄", "▙", "▟", "█",
+};
+
+// The half blocks for at most two ink quadrants.
+const char* halfBlockFor(std::uint8_t pattern) {
+    switch (pattern) {
+    case 0: return " ";
+    case topLeft | bottomLeft: return "▌";
+    case topRight | bottomRight: return "▐";
+    case bottomLeft: case bottomRight: case bottomLeft | bottomRight: return "▄";
+    default: return "▀";
+    }
+}
+
+int popCount(std::uint8_t pattern) { return __builtin_popcount(pattern); }
+
+void setCharacter(TerminalCell& cell, const char* utf8) {
+    std::strncpy(cell.character, utf8, sizeof cell.character - 1);
+    cell.character[sizeof cell.character - 1] = 0;
+}
+
+}  // namespace
+
+TerminalStyle terminalStyleFor(const char* noColor, const char* colorTerm, const char* term) {
+    TerminalStyle style;
+    const bool console = startsWith(term, "linux") || startsWith(term, "vt") || startsWith(term, "cons");
+    style.quadrants = !console;
+    if (noColor != nullptr && noColor[0] != 0) {
+        style.depth = ColourDepth::none;
+    } else if (contains(colorTerm, "truecolor") || contains(colorTerm, "24bit") || contains(term, "-direct")) {
+        style.depth = ColourDepth::direct;
+    } else if (contains(term, "256color")) {
+        style.depth = ColourDepth::indexed256;
+    } else {
+        style.depth = ColourDepth::eight;
+    }
+    return style;
+}
+
+std::uint8_t nearestEight(Rgb colour) {
+    // A channel counts when it is at least half on: dark grey (7 of 15)
+    // becomes black, so text stays readable on the table's background.
+    return static_cast<std::uint8_t>((colour.red >= 128 ? 1 : 0) | (colour.green >= 128 ? 2 : 0) |
+                                     (colour.blue >= 128 ? 4 : 0));
+}
+
+std::uint8_t nearestIndexed256(Rgb colour) {
+    static const int levels[6] = {0, 95, 135, 175, 215, 255};
+    auto nearestLevel = [](int value) {
+        int best = 0;
+        for (int i = 1; i < 6; ++i)
+            if (std::abs(levels[i] - value) < std::abs(levels[best] - value)) best = i;
+        return best;
+    };
+    const int r = nearestLevel(colour.red), g = nearestLevel(colour.green), b = nearestLevel(colour.blue);
+    const Rgb cube{static_cast<std::uint8_t>(levels[r]), static_cast<std::uint8_t>(levels[g]),
+                   static_cast<std::uint8_t>(levels[b])};
+    const int average = (colour.red + colour.green + colour.blue) / 3;
+    int grey = (average - 8 + 5) / 10;  // ramp 232..255: 8, 18 .. 238
+    grey = grey < 0 ? 0 : grey > 23 ? 23 : grey;
+    const std::uint8_t level = static_cast<std::uint8_t>(8 + grey * 10);
+    const Rgb ramp{level, level, level};
+    if (distance(ramp, colour) < distance(cube, colour)) return static_cast<std::uint8_t>(232 + grey);
+    return static_cast<std::uint8_t>(16 + 36 * r + 6 * g + b);
+}
+
+void CellRenderer::usePalette(const GraphicsPalette& palette) {
+    // Each graphics colour gets the key of the first colour the terminal
+    // shows identically.
+    std::array<int, 16> seen{};
+    for (int c = 0; c < 16; ++c) {
+        const Rgb rgb = paletteColour(palette, c);
+        switch (style_.depth) {
+        case ColourDepth::none: seen[c] = nearestEight(rgb) != 0 ? 1 : 0; break;
+        case ColourDepth::eight: seen[c] = nearestEight(rgb); break;
+        case ColourDepth::indexed256: seen[c] = nearestIndexed256(rgb); break;
+        case ColourDepth::direct: seen[c] = rgb.red << 16 | rgb.green << 8 | rgb.blue; break;
+        }
+    }
+    for (int c = 0; c < 16; ++c) {
+        int first = c;
+        for (int d = 0; d < c; ++d) {
+            if (seen[d] == seen[c]) {
+                first = d;
+                break;
+            }
+        }
+        key_[c] = static_cast<std::uint8_t>(style_.depth == ColourDepth::none ? seen[c] : first);
+        keyColour_[key_[c]] = paletteColour(palette, c);
+    }
+}
+
+std::uint8_t CellRenderer::paperUnder(const GraphicsPlane& page, int row, int column, int width) const {
+    int counts[16] = {};
+    const int x0 = column * cellWidth, y0 = row * cellHeight;
+    const int x1 = std::min(x0 + width * cellWidth, screenWidth);
+    for (int y = y0; y < y0 + cellHeight; ++y) {
+        const std::uint8_t* line = page.data() + y * screenWidth;
+        for (int x = x0; x < x1; ++x) ++counts[key_[line[x] & 15]];
+    }
+    int best = 0;
+    for (int k = 1; k < 16; ++k)
+        if (counts[k] > counts[best]) best = k;
+    return static_cast<std::uint8_t>(best);
+}
+
+BlockPicture CellRenderer::pictureOf(const GraphicsPlane& page, int row, int column) const {
+    const int x0 = column * cellWidth, y0 = row * cellHeight;
+    const std::uint8_t paper = paperUnder(page, row, column, 1);
+    // Outside the screen counts as the pixel's own colour, so the screen's
+    // edge makes no line.
+    auto keyAt = [&](int x, int y, std::uint8_t self) -> std::uint8_t {
+        if (x < 0 || y < 0 || x >= screenWidth || y >= screenHeight) return self;
+        return key_[page[y * screenWidth + x] & 15];
+    };
+
+    std::uint8_t quadrantKey[4];
+    bool quadrantLine[4];
+    for (int q = 0; q < 4; ++q) {
+        const int qx = x0 + (q & 1) * 4, qy = y0 + (q >> 1) * 8;
+        int counts[16] = {}, lines[16] = {};
+        for (int y = qy; y < qy + 8; ++y) {
+            for (int x = qx; x < qx + 4; ++x) {
+                const std::uint8_t k = key_[page[y * screenWidth + x] & 15];
+                ++counts[k];
+                if (k == paper) continue;
+                const bool horizontalLine = keyAt(x, y - 1, k) != k && keyAt(x, y + 1, k) != k;
+                const bool verticalLine = keyAt(x - 1, y, k) != k && keyAt(x + 1, y, k) != k;
+                if (horizontalLine || verticalLine) ++lines[k];
+            }
+        }
+        int best = -1;
+        for (int k = 0; k < 16; ++k)
+            if (lines[k] > 0 && (best < 0 || lines[k] > lines[best])) best = k;
+        quadrantLine[q] = best >= 0;
+        if (best < 0) {
+            best = paper;
+            for (int k = 0; k < 16; ++k)
+                if (counts[k] > counts[best]) best = k;
+        }
+        quadrantKey[q] = static_cast<std::uint8_t>(best);
+    }
+
+    BlockPicture picture;
+    // Paper: the cell's own when a quadrant shows it, else the commonest.
+    bool paperShown = false;
+    for (int q = 0; q < 4; ++q) paperShown |= quadrantKey[q] == paper;
+    picture.paper = paper;
+    if (!paperShown) {
+        int most = 0;
+        for (int q = 0; q < 4; ++q) {
+            int n = 0;
+            for (int r = 0; r < 4; ++r) n += quadrantKey[r] == quadrantKey[q];
+            if (n > most) {
+                most = n;
+                picture.paper = quadrantKey[q];
+            }
+        }
+    }
+    // Ink: a line's colour first, then the colour of most quadrants.
+    int bestScore = 0;
+    picture.ink = picture.paper;
+    for (int q = 0; q < 4; ++q) {
+        if (quadrantKey[q] == picture.paper) continue;
+        int score = 0;
+        for (int r = 0; r < 4; ++r)
+            if (quadrantKey[r] == quadrantKey[q]) score += quadrantLine[r] ? 8 : 1;
+        if (score > bestScore) {
+            bestScore = score;
+            picture.ink = quadrantKey[q];
+        }
+    }
+    for (int q = 0; q < 4; ++q)
+        if (picture.ink != picture.paper && quadrantKey[q] == picture.ink) picture.pattern |= 1 << q;
+    return picture;
+}
+
+TerminalCell CellRenderer::graphicsCell(const GraphicsPlane& page, int row, int column) const {
+    BlockPicture picture = pictureOf(page, row, column);
+    TerminalCell cell;
+    if (style_.depth == ColourDepth::none) {
+        // Lit quadrants are drawn; the terminal's own colours.
+        cell.plain = true;
+        std::uint8_t lit = picture.ink == 1 ? picture.pattern : 0;
+        if (picture.paper == 1) lit = static_cast<std::uint8_t>(~picture.pattern & 15);
+        if (!style_.quadrants && popCount(lit) > 2 && lit != 15) {
+            lit = static_cast<std::uint8_t>(~lit & 15);
+            cell.reverse = true;
+        }
+        setCharacter(cell, style_.quadrants || lit == 15 ? quadrantCharacters[lit] : halfBlockFor(lit));
+        return cell;
+    }
+    if (picture.pattern == 15) {
+        picture.paper = picture.ink;
+        picture.pattern = 0;
+    }
+    if (!style_.quadrants && popCount(picture.pattern) > 2) {
+        std::swap(picture.ink, picture.paper);
+        picture.pattern = static_cast<std::uint8_t>(~picture.pattern & 15);
+    }
+    setCharacter(cell, style_.quadrants ? quadrantCharacters[picture.pattern] : halfBlockFor(picture.pattern));
+    cell.foreground = colourOfKey(picture.ink);
+    cell.background = colourOfKey(picture.paper);
+    return cell;
+}
+
+TerminalCell CellRenderer::cellAt(const ScreenModel& model, int row, int column) const {
+    const GraphicsPlane& page = model.shownPage();
+    const bool mode87 = model.mode == 87;
+    const TextCell& text = mode87 ? model.drawnText[row][column] : model.text[row][column];
+
+    // The right half of a double-width character: covered by its left half.
+    if (text.half == CellHalf::right && column > 0) {
+        const TextCell& left = mode87 ? model.drawnText[row][column - 1] : model.text[row][column - 1];
+        if (left.half == CellHalf::left && left.character == text.character) {
+            TerminalCell leftCell = cellAt(model, row, column - 1);
+            if (leftCell.wide) {
+                leftCell.character[0] = 0;
+                leftCell.wide = false;
+                return leftCell;
+            }
+        }
+    }
+
+    const bool wide = text.half == CellHalf::left && column + 1 < textColumns;
+    const bool blank = text.character == 0x20 || text.character == 0x8140 || text.half == CellHalf::right;
+    bool visible;
+    Rgb ink;
+    if (mode87) {
+        // The text is painted into the graphics: shown as a character while
+        // its block still holds more than one colour (not painted over).
+        visible = !blank;
+        if (visible) {
+            const int x0 = column * cellWidth, y0 = row * cellHeight, w = (wide ? 2 : 1) * cellWidth;
+            const std::uint8_t first = page[y0 * screenWidth + x0];
+            bool uniform = true;
+            for (int y = y0; y < y0 + cellHeight && uniform; ++y)
+                for (int x = x0; x < x0 + w; ++x)
+                    if (page[y * screenWidth + x] != first) {
+                        uniform = false;
+                        break;
+                    }
+            visible = !uniform;
+        }
+        ink = paletteColour(model.palette, text.colour);
+    } else {
+        // Text colour 0 leaves the graphics visible; a reversed space is a
+        // solid block of its colour.
+        visible = text.colour != 0 && (!blank || text.reverse);
+        ink = textColour(text.colour);
+    }
+    if (!visible) return graphicsCell(page, row, column);
+
+    TerminalCell cell;
+    const std::string utf8 = blank ? std::string(wide ? "　" : " ") : cellCharacterToUtf8(text.character);
+    setCharacter(cell, utf8.c_str());
+    cell.wide = wide;
+    if (!mode87) {
+        cell.blink = text.blink;
+        cell.reverse = text.reverse;
+    }
+    if (style_.depth == ColourDepth::none) {
+        cell.plain = true;
+        return cell;
+    }
+    cell.foreground = ink;
+    cell.background = colourOfKey(paperUnder(page, row, column, wide ? 2 : 1));
+    return cell;
+}
+
+}  // namespace tarvenox

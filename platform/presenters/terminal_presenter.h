@@ -1,0 +1,77 @@
+#pragma once
+// The screen in a text terminal (also over SSH): the alternate screen with
+// the cursor hidden, each of the 80 x 25 cells drawn as one terminal cell
+// (terminal_cells.h), redrawn where it changed when the frame clock says a
+// frame is due; keys from the terminal in raw mode go to pushKey, Ctrl+\ to
+// requestStop. Every way out puts the terminal back as it was.
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "platform/keyboard/terminal_keyboard.h"
+#include "platform/machine/presenter.h"
+#include "platform/presenters/terminal_cells.h"
+#include "platform/presenters/terminal_frame.h"
+
+namespace tarvenox {
+
+class TerminalPresenter final : public Presenter {
+public:
+    struct Options {
+        int outputFd = 1;
+        int inputFd = 0;  // keys from here when it is a terminal; -1: none
+        TerminalStyle style{};
+        bool frameClock = true;  // false: frames only when service is called
+    };
+
+    // nullptr with a reason when the output is not a usable terminal.
+    static std::unique_ptr<TerminalPresenter> open(const Options& options, std::string& whyNot);
+    ~TerminalPresenter() override;
+
+    void service() override;
+    // Idempotent, and safe enough for a crash handler: the restoring bytes
+    // are prepared, written with write(2), then tcsetattr.
+    void shutdown() override;
+    bool closed() const override { return hungUp_; }
+    bool providesKeys() const override { return readsKeys_ && keysEnabled_ && !hungUp_; }
+    void setKeysEnabled(bool enabled) override { keysEnabled_ = enabled; }
+
+    // A frame now, whatever the clock says (tests, benchmarks).
+    void drawNow();
+
+private:
+    explicit TerminalPresenter(const Options& options);
+    void checkSize();
+    void drawFrame();
+    void showNotice();
+    bool writeOut(const std::string& bytes);
+
+    Options options_;
+    CellRenderer renderer_;
+    TerminalFrameWriter writer_;
+    TerminalKeyDecoder decoder_;
+    std::unique_ptr<TerminalGrid> want_;
+    // The model as last drawn, to find the cells that changed.
+    std::unique_ptr<TextPlane> lastText_;
+    std::unique_ptr<GraphicsPlane> lastPage_;
+    int lastMode_ = -1;
+    std::uint64_t lastVersion_ = 0;
+    bool fullRedraw_ = true;
+    std::uint64_t lastFrameMs_ = 0;
+    int columns_ = 0, rows_ = 0;
+    bool tooSmall_ = false;
+    bool cursorShown_ = false;
+    int cursorRow_ = 0, cursorColumn_ = 0;
+
+    volatile std::sig_atomic_t active_ = 0;
+    bool readsKeys_ = false;
+    bool keysEnabled_ = true;
+    bool hungUp_ = false;
+    bool outputBroken_ = false;
+    bool clockStarted_ = false;
+};
+
+// The notice shown while the terminal is smaller than the screen.
+std::string smallTerminalNotice(int columns, int rows);
+
+}  // namespace tarvenox
