@@ -109,7 +109,9 @@ TEST_P(ArithmeticTest, StoredResults) {
         Single result{};
         int error = errorOf([&] { result = c.expression(); });
         EXPECT_EQ(error, c.expectedError);
-        if (c.expectedError == 0) EXPECT_EQ(result.bits, c.expectedBits) << std::hex << result.bits;
+        if (c.expectedError == 0) {
+            EXPECT_EQ(result.bits, c.expectedBits) << std::hex << result.bits;
+        }
     }
 }
 
@@ -143,7 +145,9 @@ TEST_P(ArithmeticTest, RoundToInt16) {
         SCOPED_TRACE(c.value);
         std::int16_t result = 0;
         EXPECT_EQ(errorOf([&] { result = roundToInt16(load(single(c.value))); }), c.expectedError);
-        if (c.expectedError == 0) EXPECT_EQ(result, c.expected);
+        if (c.expectedError == 0) {
+            EXPECT_EQ(result, c.expected);
+        }
     }
 }
 

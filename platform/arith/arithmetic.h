@@ -18,18 +18,18 @@ namespace tarvenox {
 
 enum class Comparison { less, equal, greater };
 
-inline WorkingValue load(Single value);
-inline Single store(WorkingValue value);
-inline WorkingValue add(WorkingValue left, Single right);
-inline WorkingValue subtract(WorkingValue left, Single right);
-inline WorkingValue multiply(WorkingValue left, Single right);
-inline WorkingValue divide(WorkingValue left, Single right);
-inline WorkingValue squareRoot(WorkingValue value);
-inline WorkingValue sine(WorkingValue radians);
-inline WorkingValue floorValue(WorkingValue value);
-inline std::int16_t roundToInt16(WorkingValue value);
-inline WorkingValue int16ToValue(std::int16_t value);
-inline Comparison compareValues(WorkingValue left, WorkingValue right);
+[[gnu::always_inline]] inline WorkingValue load(Single value);
+[[gnu::always_inline]] inline Single store(WorkingValue value);
+[[gnu::always_inline]] inline WorkingValue add(WorkingValue left, Single right);
+[[gnu::always_inline]] inline WorkingValue subtract(WorkingValue left, Single right);
+[[gnu::always_inline]] inline WorkingValue multiply(WorkingValue left, Single right);
+[[gnu::always_inline]] inline WorkingValue divide(WorkingValue left, Single right);
+[[gnu::always_inline]] inline WorkingValue squareRoot(WorkingValue value);
+[[gnu::always_inline]] inline WorkingValue sine(WorkingValue radians);
+[[gnu::always_inline]] inline WorkingValue floorValue(WorkingValue value);
+[[gnu::always_inline]] inline std::int16_t roundToInt16(WorkingValue value);
+[[gnu::always_inline]] inline WorkingValue int16ToValue(std::int16_t value);
+[[gnu::always_inline]] inline Comparison compareValues(WorkingValue left, WorkingValue right);
 
 }  // namespace tarvenox
 

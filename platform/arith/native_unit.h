@@ -31,40 +31,40 @@ inline constexpr std::uint16_t coprocessorControlWord = 0x133F;
 // 2^31 as a single: the sine's argument must lie strictly inside +-2^31.
 inline constexpr Single sineLimit{0x4F000000u};
 
-inline long double loadSingle(const Single& value) {
+[[gnu::always_inline]] inline long double loadSingle(const Single& value) {
     long double x;
     asm volatile("flds %1" : "=t"(x) : "m"(value) : "memory");
     return x;
 }
 
-inline long double loadInt16(const std::int16_t& value) {
+[[gnu::always_inline]] inline long double loadInt16(const std::int16_t& value) {
     long double x;
     asm volatile("filds %1" : "=t"(x) : "m"(value) : "memory");
     return x;
 }
 
-inline long double addSingle(long double x, const Single& right) {
+[[gnu::always_inline]] inline long double addSingle(long double x, const Single& right) {
     asm volatile("fadds %1" : "+t"(x) : "m"(right) : "memory");
     return x;
 }
 
-inline long double subtractSingle(long double x, const Single& right) {
+[[gnu::always_inline]] inline long double subtractSingle(long double x, const Single& right) {
     asm volatile("fsubs %1" : "+t"(x) : "m"(right) : "memory");
     return x;
 }
 
-inline long double multiplySingle(long double x, const Single& right) {
+[[gnu::always_inline]] inline long double multiplySingle(long double x, const Single& right) {
     asm volatile("fmuls %1" : "+t"(x) : "m"(right) : "memory");
     return x;
 }
 
-inline long double divideSingle(long double x, const Single& right) {
+[[gnu::always_inline]] inline long double divideSingle(long double x, const Single& right) {
     asm volatile("fdivs %1" : "+t"(x) : "m"(right) : "memory");
     return x;
 }
 
 // Rounds to binary32 (FSTP m32); returns the status word.
-inline std::uint16_t storeSingle(long double x, Single& out) {
+[[gnu::always_inline]] inline std::uint16_t storeSingle(long double x, Single& out) {
     std::uint16_t status;
     asm volatile("fstps %0\n\tfnstsw %1" : "=m"(out), "=a"(status) : "t"(x) : "st", "memory");
     return status;
@@ -72,14 +72,14 @@ inline std::uint16_t storeSingle(long double x, Single& out) {
 
 // FISTP m16 under the current rounding (to nearest, ties to even); out of
 // range gives invalid and the integer indefinite. Returns the status word.
-inline std::uint16_t storeInt16(long double x, std::int16_t& out) {
+[[gnu::always_inline]] inline std::uint16_t storeInt16(long double x, std::int16_t& out) {
     std::uint16_t status;
     asm volatile("fistps %0\n\tfnstsw %1" : "=m"(out), "=a"(status) : "t"(x) : "st", "memory");
     return status;
 }
 
 // FRNDINT under a temporary rounding toward minus infinity.
-inline long double floorOf(long double x, std::uint16_t& status) {
+[[gnu::always_inline]] inline long double floorOf(long double x, std::uint16_t& status) {
     std::uint16_t saved;
     asm volatile("fnstcw %0" : "=m"(saved) : : "memory");
     std::uint16_t down = static_cast<std::uint16_t>((saved & ~0x0C00u) | 0x0400u);
@@ -91,16 +91,18 @@ inline long double floorOf(long double x, std::uint16_t& status) {
 }
 
 // FTST of the argument: the condition codes and every pending condition.
-inline std::uint16_t testValue(long double x) {
+[[gnu::always_inline]] inline std::uint16_t testValue(long double x) {
     std::uint16_t status;
     asm volatile("ftst\n\tfnstsw %0" : "=a"(status) : "t"(x) : "memory");
     return status;
 }
 
 // Negative and not zero (C0 alone; a NaN compares unordered).
-inline bool isBelowZero(std::uint16_t ftstStatus) { return (ftstStatus & conditionMask) == conditionC0; }
+[[gnu::always_inline]] inline bool isBelowZero(std::uint16_t ftstStatus) {
+    return (ftstStatus & conditionMask) == conditionC0;
+}
 
-inline long double squareRootOf(long double x) {
+[[gnu::always_inline]] inline long double squareRootOf(long double x) {
     asm volatile("fsqrt" : "+t"(x) : : "memory");
     return x;
 }
@@ -108,35 +110,39 @@ inline long double squareRootOf(long double x) {
 // |x| against 2^31: the condition codes and every pending condition. A NaN
 // compares unordered (and raises invalid, but the range decides first). The
 // asm pops its copy of x.
-inline std::uint16_t compareMagnitudeWithSineLimit(long double x) {
+[[gnu::always_inline]] inline std::uint16_t compareMagnitudeWithSineLimit(long double x) {
     std::uint16_t status;
     asm volatile("fabs\n\tfcomps %2\n\tfnstsw %0" : "=a"(status) : "t"(x), "m"(sineLimit) : "st", "memory");
     return status;
 }
 
 // Inside the range: strictly below 2^31 (C0 alone).
-inline bool isInsideSineRange(std::uint16_t status) { return (status & conditionMask) == conditionC0; }
+[[gnu::always_inline]] inline bool isInsideSineRange(std::uint16_t status) {
+    return (status & conditionMask) == conditionC0;
+}
 
-inline long double sineOf(long double x) {
+[[gnu::always_inline]] inline long double sineOf(long double x) {
     asm volatile("fsin" : "+t"(x) : : "memory");
     return x;
 }
 
 // FUCOMPP with the left value in ST(0): the condition codes of left against
 // right and every pending condition.
-inline std::uint16_t compareWith(long double left, long double right) {
+[[gnu::always_inline]] inline std::uint16_t compareWith(long double left, long double right) {
     std::uint16_t status;
     asm volatile("fucompp\n\tfnstsw %0" : "=a"(status) : "t"(left), "u"(right) : "st", "st(1)", "memory");
     return status;
 }
 
-inline void clearExceptions() { asm volatile("fnclex" : : : "memory"); }
+[[gnu::always_inline]] inline void clearExceptions() { asm volatile("fnclex" : : : "memory"); }
 
-inline void initialise() { asm volatile("fninit" : : : "memory"); }
+[[gnu::always_inline]] inline void initialise() { asm volatile("fninit" : : : "memory"); }
 
-inline void loadControlWord(std::uint16_t word) { asm volatile("fldcw %0" : : "m"(word) : "memory"); }
+[[gnu::always_inline]] inline void loadControlWord(std::uint16_t word) {
+    asm volatile("fldcw %0" : : "m"(word) : "memory");
+}
 
-inline std::uint16_t controlWord() {
+[[gnu::always_inline]] inline std::uint16_t controlWord() {
     std::uint16_t word;
     asm volatile("fnstcw %0" : "=m"(word) : : "memory");
     return word;

@@ -7,7 +7,9 @@
 // operations.
 //
 // Errors are raised from cold, non-inlined functions whose return address
-// lies in the calling code: that is the failing place.
+// lies in the calling code: that is the failing place. The operations are
+// always inlined, even in cold code and unoptimised builds, so that this
+// holds for every caller.
 //
 // Included by arithmetic.h; include that one.
 #include <cstdint>
@@ -64,7 +66,7 @@ int errorOfStatus(std::uint16_t status);
 
 }  // namespace unit
 
-inline WorkingValue load(Single value) {
+[[gnu::always_inline]] inline WorkingValue load(Single value) {
     long double x;
     if (unit::softwareMode) [[unlikely]]
         x = unit::softwareLoad(value);
@@ -73,7 +75,7 @@ inline WorkingValue load(Single value) {
     return unit::workingOf(x);
 }
 
-inline Single store(WorkingValue value) {
+[[gnu::always_inline]] inline Single store(WorkingValue value) {
     long double x = unit::nativeOf(value);
     if (unit::softwareMode) [[unlikely]]
         return unit::softwareStore(x);
@@ -86,7 +88,7 @@ inline Single store(WorkingValue value) {
 
 // Add, subtract, multiply, divide do not wait for the unit: a condition they
 // raise is found by the next operation that does.
-inline WorkingValue add(WorkingValue left, Single right) {
+[[gnu::always_inline]] inline WorkingValue add(WorkingValue left, Single right) {
     long double x = unit::nativeOf(left);
     if (unit::softwareMode) [[unlikely]]
         x = unit::softwareAdd(x, right);
@@ -95,7 +97,7 @@ inline WorkingValue add(WorkingValue left, Single right) {
     return unit::workingOf(x);
 }
 
-inline WorkingValue subtract(WorkingValue left, Single right) {
+[[gnu::always_inline]] inline WorkingValue subtract(WorkingValue left, Single right) {
     long double x = unit::nativeOf(left);
     if (unit::softwareMode) [[unlikely]]
         x = unit::softwareSubtract(x, right);
@@ -104,7 +106,7 @@ inline WorkingValue subtract(WorkingValue left, Single right) {
     return unit::workingOf(x);
 }
 
-inline WorkingValue multiply(WorkingValue left, Single right) {
+[[gnu::always_inline]] inline WorkingValue multiply(WorkingValue left, Single right) {
     long double x = unit::nativeOf(left);
     if (unit::softwareMode) [[unlikely]]
         x = unit::softwareMultiply(x, right);
@@ -113,7 +115,7 @@ inline WorkingValue multiply(WorkingValue left, Single right) {
     return unit::workingOf(x);
 }
 
-inline WorkingValue divide(WorkingValue left, Single right) {
+[[gnu::always_inline]] inline WorkingValue divide(WorkingValue left, Single right) {
     long double x = unit::nativeOf(left);
     if (unit::softwareMode) [[unlikely]]
         x = unit::softwareDivide(x, right);
@@ -125,7 +127,7 @@ inline WorkingValue divide(WorkingValue left, Single right) {
 // The argument is tested before FSQRT: a negative one (not -0) is error 5,
 // and conditions still pending are found here. FSQRT of what passes cannot
 // raise invalid, zero-divide or overflow.
-inline WorkingValue squareRoot(WorkingValue value) {
+[[gnu::always_inline]] inline WorkingValue squareRoot(WorkingValue value) {
     long double x = unit::nativeOf(value);
     if (unit::softwareMode) [[unlikely]] {
         x = unit::softwareSquareRoot(x);
@@ -140,7 +142,7 @@ inline WorkingValue squareRoot(WorkingValue value) {
 
 // The range check comes before FSIN; it also finds pending conditions. FSIN
 // of an argument inside +-2^31 cannot raise invalid, zero-divide or overflow.
-inline WorkingValue sine(WorkingValue radians) {
+[[gnu::always_inline]] inline WorkingValue sine(WorkingValue radians) {
     long double x = unit::nativeOf(radians);
     if (unit::softwareMode) [[unlikely]] {
         x = unit::softwareSine(x);
@@ -153,7 +155,7 @@ inline WorkingValue sine(WorkingValue radians) {
     return unit::workingOf(x);
 }
 
-inline WorkingValue floorValue(WorkingValue value) {
+[[gnu::always_inline]] inline WorkingValue floorValue(WorkingValue value) {
     long double x = unit::nativeOf(value);
     if (unit::softwareMode) [[unlikely]] {
         x = unit::softwareFloorValue(x);
@@ -166,7 +168,7 @@ inline WorkingValue floorValue(WorkingValue value) {
     return unit::workingOf(x);
 }
 
-inline std::int16_t roundToInt16(WorkingValue value) {
+[[gnu::always_inline]] inline std::int16_t roundToInt16(WorkingValue value) {
     long double x = unit::nativeOf(value);
     if (unit::softwareMode) [[unlikely]]
         return unit::softwareRoundToInt16(x);
@@ -177,7 +179,7 @@ inline std::int16_t roundToInt16(WorkingValue value) {
     return result;
 }
 
-inline WorkingValue int16ToValue(std::int16_t value) {
+[[gnu::always_inline]] inline WorkingValue int16ToValue(std::int16_t value) {
     long double x;
     if (unit::softwareMode) [[unlikely]]
         x = unit::softwareInt16ToValue(value);
@@ -188,7 +190,7 @@ inline WorkingValue int16ToValue(std::int16_t value) {
 
 // An unordered result cannot reach the condition codes: the NaN behind it
 // came from an invalid operation, whose flag is still pending.
-inline Comparison compareValues(WorkingValue left, WorkingValue right) {
+[[gnu::always_inline]] inline Comparison compareValues(WorkingValue left, WorkingValue right) {
     long double l = unit::nativeOf(left);
     long double r = unit::nativeOf(right);
     if (unit::softwareMode) [[unlikely]]

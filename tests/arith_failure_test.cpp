@@ -1,0 +1,109 @@
+// The failing place: where the program's code called the failing operation,
+// relative to the executable's load address, and how it is written.
+#include <gtest/gtest.h>
+#include <link.h>
+
+#include <cstdint>
+#include <string>
+
+#include "platform/arith/arithmetic.h"
+#include "platform/arith/unit_choice.h"
+#include "platform/machine/failure.h"
+
+namespace tarvenox {
+namespace {
+
+struct ArithmeticError {
+    int number;
+    std::uint32_t place;
+};
+
+void throwingHook(int errorNumber, std::uint32_t place) { throw ArithmeticError{errorNumber, place}; }
+
+std::string formatted(std::uint32_t place) {
+    char text[10];
+    formatFailingPlace(place, text);
+    return text;
+}
+
+TEST(FailingPlace, Format) {
+    EXPECT_EQ(formatted(0), "0000:0000");
+    EXPECT_EQ(formatted(0x0001ABCDu), "0001:ABCD");
+    EXPECT_EQ(formatted(0x12345678u), "1234:5678");
+    EXPECT_EQ(formatted(0xFFFFFFFFu), "FFFF:FFFF");
+}
+
+TEST(FailingPlace, RelativeToTheLoadAddress) {
+    std::uintptr_t bias = 0;
+    dl_iterate_phdr(
+        [](dl_phdr_info* info, std::size_t, void* data) {
+            *static_cast<std::uintptr_t*>(data) = info->dlpi_addr;
+            return 1;
+        },
+        &bias);
+    const void* address = reinterpret_cast<const void*>(&formatted);
+    EXPECT_EQ(failingPlace(address), std::uint32_t(reinterpret_cast<std::uintptr_t>(address) - bias));
+}
+
+// Cold functions are laid out in one piece, so their calls to the unit's
+// failure path lie a few bytes after their start.
+[[gnu::noinline, gnu::cold]] void overflowingStore() {
+    store(multiply(load(singleFromFloat(3.0E+38f)), singleFromFloat(10.0f)));
+}
+[[gnu::noinline, gnu::cold]] void negativeSquareRoot() { store(squareRoot(load(singleFromFloat(-1.0f)))); }
+
+bool liesInFunction(std::uint32_t place, void (*function)()) {
+    std::uint32_t start = failingPlace(reinterpret_cast<const void*>(function));
+    return place > start && place < start + 256;
+}
+
+class FailurePlaceTest : public ::testing::TestWithParam<ArithmeticMode> {
+protected:
+    void SetUp() override {
+        selectArithmeticMode(GetParam());
+        previousHook = setFailureHook(&throwingHook);
+    }
+    void TearDown() override {
+        setFailureHook(previousHook);
+        resetArithmeticUnit();
+    }
+    static ArithmeticError caught(void (*work)()) {
+        try {
+            work();
+        } catch (const ArithmeticError& error) {
+            return error;
+        }
+        return {0, 0};
+    }
+    FailureHook previousHook = nullptr;
+};
+
+TEST_P(FailurePlaceTest, IsInTheCallingCode) {
+    ArithmeticError overflow = caught(&overflowingStore);
+    ArithmeticError root = caught(&negativeSquareRoot);
+    EXPECT_EQ(overflow.number, overflowError);
+    EXPECT_EQ(root.number, argumentOutOfRange);
+    EXPECT_TRUE(liesInFunction(overflow.place, &overflowingStore)) << overflow.place;
+    EXPECT_TRUE(liesInFunction(root.place, &negativeSquareRoot)) << root.place;
+    // The same step fails at the same place.
+    EXPECT_EQ(caught(&overflowingStore).place, overflow.place);
+}
+
+INSTANTIATE_TEST_SUITE_P(Modes, FailurePlaceTest,
+                         ::testing::Values(ArithmeticMode::coprocessor, ArithmeticMode::software),
+                         [](const ::testing::TestParamInfo<ArithmeticMode>& info) {
+                             return info.param == ArithmeticMode::coprocessor ? "coprocessor" : "software";
+                         });
+
+// Until the full report is installed: message and place on standard error, exit 255.
+TEST(FailureDeathTest, DefaultHookEndsWith255) {
+    EXPECT_EXIT(
+        {
+            selectArithmeticMode(ArithmeticMode::coprocessor);
+            store(divide(load(singleFromFloat(1.0f)), singleFromFloat(0.0f)));
+        },
+        ::testing::ExitedWithCode(255), "0 で除算しました\nerror 11 at address [0-9A-F]{4}:[0-9A-F]{4}");
+}
+
+}  // namespace
+}  // namespace tarvenox
