@@ -1,0 +1,284 @@
+// The real program, headless, keys from a pipe, every screen captured: a
+// measurement run, a second run, and the two display options.
+#include <gtest/gtest.h>
+#include <png.h>
+#include <sys/types.h>
+#include <unistd.h>
+
+#include <nlohmann/json.hpp>
+#include <sys/wait.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "platform/screen/compose.h"
+#include "platform/screen/screen_model.h"
+
+namespace tarvenox {
+
+// Pixels are compared and reported by colour.
+bool operator==(const Rgb& a, const Rgb& b) { return a.red == b.red && a.green == b.green && a.blue == b.blue; }
+
+std::ostream& operator<<(std::ostream& out, const Rgb& c) {
+    return out << "rgb(" << int(c.red) << "," << int(c.green) << "," << int(c.blue) << ")";
+}
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct Image {
+    int width = 0, height = 0;
+    std::vector<std::uint8_t> rgb;
+    Rgb at(int x, int y) const {
+        const std::size_t i = (static_cast<std::size_t>(y) * width + x) * 3;
+        return Rgb{rgb[i], rgb[i + 1], rgb[i + 2]};
+    }
+};
+
+Image readPng(const fs::path& path) {
+    Image image;
+    png_image png{};
+    png.version = PNG_IMAGE_VERSION;
+    if (!png_image_begin_read_from_file(&png, path.c_str())) {
+        ADD_FAILURE() << "cannot read " << path;
+        return image;
+    }
+    png.format = PNG_FORMAT_RGB;
+    image.width = static_cast<int>(png.width);
+    image.height = static_cast<int>(png.height);
+    image.rgb.resize(PNG_IMAGE_SIZE(png));
+    if (!png_image_finish_read(&png, nullptr, image.rgb.data(), 0, nullptr)) ADD_FAILURE() << "bad PNG " << path;
+    return image;
+}
+
+std::string readFile(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream all;
+    all << in.rdbuf();
+    return all.str();
+}
+
+struct Screen {
+    Image image;
+    std::vector<std::string> text, colour;
+    int mode = 0;
+};
+
+class ProgramRun : public ::testing::Test {
+protected:
+    void SetUp() override {
+        folder = fs::temp_directory_path() /
+                 ("tarvenox-measurement-" + std::to_string(::getpid()) + "-" +
+                  ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(folder);
+        fs::create_directories(folder);
+    }
+    void TearDown() override {
+        if (!HasFailure()) fs::remove_all(folder);
+    }
+
+    // keys: printf's escapes, e.g. "\\r\\033".
+    int run(const std::string& keys, const std::string& arguments = "") {
+        const std::string command = "printf '" + keys + "' | TARVENOX_DISPLAY=none TARVENOX_CAPTURE='" +
+                                    folder.string() + "' '" + TARVENOX_BINARY + "' " + arguments + " >'" +
+                                    (folder / "stdout").string() + "' 2>'" + (folder / "stderr").string() + "'";
+        const int status = std::system(command.c_str());
+        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    }
+
+    int captures() const {
+        int count = 0;
+        while (fs::exists(folder / capture(count + 1, ".png"))) ++count;
+        return count;
+    }
+
+    static std::string capture(int number, const char* extension) {
+        char name[16];
+        std::snprintf(name, sizeof name, "%04d%s", number, extension);
+        return name;
+    }
+
+    Screen screen(int number) const {
+        Screen s;
+        s.image = readPng(folder / capture(number, ".png"));
+        const auto json = nlohmann::json::parse(readFile(folder / capture(number, ".json")), nullptr, false);
+        if (json.is_discarded()) {
+            ADD_FAILURE() << "capture " << number << " is not JSON";
+            return s;
+        }
+        s.text = json.value("text", std::vector<std::string>{});
+        s.colour = json.value("colour", std::vector<std::string>{});
+        s.mode = json.value("mode", 0);
+        return s;
+    }
+
+    fs::path folder;
+};
+
+Rgb graphics(int colour) { return paletteColour(defaultGraphicsPalette, colour); }
+
+// A row's text from a column on, as the capture decodes it.
+std::string textAt(const Screen& s, int row, int column, int columns) {
+    const std::string& line = s.text.at(row - 1);
+    // Single-width: ASCII, the yen sign, the overline and half-width kana.
+    std::size_t i = 0;
+    int at = 1;
+    auto advance = [&] {
+        const auto b = static_cast<unsigned char>(line[i]);
+        const std::size_t length = b < 0x80 ? 1 : b < 0xE0 ? 2 : b < 0xF0 ? 3 : 4;
+        unsigned code = length == 1 ? b : b & (0x3F >> (length - 1));
+        for (std::size_t k = 1; k < length && i + k < line.size(); ++k)
+            code = (code << 6) | (static_cast<unsigned char>(line[i + k]) & 0x3F);
+        const bool single = code < 0x80 || code == 0xA5 || code == 0x203E || (code >= 0xFF61 && code <= 0xFF9F);
+        at += single ? 1 : 2;
+        i += length;
+    };
+    while (i < line.size() && at < column) advance();
+    const std::size_t start = i;
+    while (i < line.size() && at < column + columns) advance();
+    return line.substr(start, i - start);
+}
+
+TEST_F(ProgramRun, ReturnThenEscape) {
+    ASSERT_EQ(run("\\r\\033"), 0) << readFile(folder / "stderr");
+    ASSERT_EQ(captures(), 3);
+
+    const Screen main = screen(1);
+    ASSERT_EQ(main.text.size(), 25u);
+    EXPECT_EQ(textAt(main, 24, 7, 40), "[ CR ] = 実　行         [ ESC ] = 終　了");
+
+    const Screen result = screen(2);
+    ASSERT_EQ(result.text.size(), 25u);
+    ASSERT_EQ(result.colour.size(), 25u);
+    // Both rows filled: count, time, percentage, margin, closing text.
+    for (int row : {6, 8}) {
+        SCOPED_TRACE("row " + std::to_string(row));
+        EXPECT_EQ(textAt(result, row, 28, 9), " 30000 回");
+        EXPECT_EQ(textAt(result, row, 50, 6), " 22 秒");
+        EXPECT_EQ(textAt(result, row, 62, 3), "% (");
+        EXPECT_NE(textAt(result, row, 40, 4), "    ");
+        EXPECT_NE(textAt(result, row, 70, 4).find("秒 )"), std::string::npos);
+        EXPECT_EQ(textAt(result, row, 4, 20), row == 6 ? " 1 :  三  角  関  数" : " 2 :  平    方    根");
+        EXPECT_EQ(result.colour[row - 1].substr(3, 20), std::string(20, '7'));
+    }
+    EXPECT_EQ(textAt(result, 24, 7, 40), "[ CR ] = 再　実　行     [ ESC ] = 終　了");
+    EXPECT_EQ(result.colour[23].substr(6, 40), std::string(40, '7'));
+    // The measuring label is still there, hidden in colour 0.
+    EXPECT_EQ(textAt(result, 1, 2, 10), " 測 定 中 ");
+    EXPECT_EQ(result.colour[0].substr(1, 10), std::string(10, '0'));
+    // The scale's last blank wrapped to row 12.
+    EXPECT_EQ(textAt(result, 11, 10, 71), "  0            20          40           60           80         100(秒)");
+    EXPECT_EQ(textAt(result, 13, 2, 10), "PC-9801FA2");
+
+    const Image& png = result.image;
+    ASSERT_EQ(png.width, screenWidth);
+    ASSERT_EQ(png.height, screenHeight);
+    // Reference bar in colour 14 from x = 101 to 210, over its band.
+    for (int y : {200, 210, 220}) {
+        EXPECT_EQ(png.at(101, y), graphics(14));
+        EXPECT_EQ(png.at(210, y), graphics(14));
+        EXPECT_NE(png.at(211, y), graphics(14));
+    }
+    EXPECT_NE(png.at(150, 199), graphics(14));
+    EXPECT_NE(png.at(150, 221), graphics(14));
+    // Frame in colour 11; ticks above it.
+    EXPECT_EQ(png.at(350, 180), graphics(11));
+    EXPECT_EQ(png.at(330, 350), graphics(11));
+    EXPECT_EQ(png.at(100, 230), graphics(11));
+    EXPECT_EQ(png.at(600, 230), graphics(11));
+    EXPECT_EQ(png.at(100, 175), graphics(11));
+    EXPECT_EQ(png.at(200, 175), graphics(13));
+    EXPECT_NE(png.at(600, 175), graphics(11));
+    // The 20-second line solid in colour 13 where no bar lies over it.
+    for (int y = 181; y < 200; ++y) EXPECT_EQ(png.at(200, y), graphics(13)) << "y " << y;
+    for (int y = 221; y < 250; ++y) EXPECT_EQ(png.at(200, y), graphics(13)) << "y " << y;
+    // The others dashed: 10 at the odd tens, 11 at 40, 60, 80.
+    for (int x : {150, 250, 300, 350, 400, 450, 500, 550}) {
+        const Rgb colour = graphics(x == 300 || x == 400 || x == 500 ? 11 : 10);
+        int lit = 0, dark = 0;
+        for (int y = 221; y < 250; ++y) (png.at(x, y) == colour ? lit : dark) += 1;
+        EXPECT_GT(lit, 8) << "x " << x;
+        EXPECT_GT(dark, 8) << "x " << x;
+    }
+
+    const Screen cleared = screen(3);
+    for (const std::string& line : cleared.text) EXPECT_EQ(line, std::string(80, ' '));
+    bool allBlack = true;
+    for (std::size_t i = 0; i < cleared.image.rgb.size(); ++i) allBlack = allBlack && cleared.image.rgb[i] == 0;
+    EXPECT_TRUE(allBlack);
+}
+
+TEST_F(ProgramRun, SecondReturnDrawsTheMainScreenAgain) {
+    ASSERT_EQ(run("\\r\\r\\033"), 0) << readFile(folder / "stderr");
+    ASSERT_EQ(captures(), 4);
+    const Screen first = screen(1);
+    const Screen again = screen(3);
+    EXPECT_EQ(again.text, first.text);
+    EXPECT_EQ(again.colour, first.colour);
+    EXPECT_TRUE(again.image.rgb == first.image.rgb) << "the main screen's pixels differ";
+}
+
+// Only black, graphics colour 7 and white text may appear.
+void expectOnlyGreys(const Screen& s) {
+    const Rgb black{0, 0, 0};
+    const Rgb grey = graphics(7);
+    const Rgb white = textColour(7);
+    int others = 0;
+    for (int y = 0; y < s.image.height; ++y)
+        for (int x = 0; x < s.image.width; ++x) {
+            const Rgb c = s.image.at(x, y);
+            if (!(c == black || c == grey || c == white) && others++ < 3)
+                ADD_FAILURE() << "colour " << c << " at " << x << "," << y;
+        }
+    for (const std::string& line : s.colour)
+        for (char digit : line) EXPECT_TRUE(digit == '0' || digit == '7') << line;
+}
+
+TEST_F(ProgramRun, LcdOption) {
+    ASSERT_EQ(run("\\r\\033", "/L"), 0) << readFile(folder / "stderr");
+    ASSERT_EQ(captures(), 3);
+    const Screen main = screen(1);
+    EXPECT_EQ(main.mode, 88);
+    expectOnlyGreys(main);
+    // The table background (slot 8) black, its frame (slot 11) grey.
+    EXPECT_EQ(main.image.at(20, 140), (Rgb{0, 0, 0}));
+    EXPECT_EQ(main.image.at(15, 140), graphics(7));
+    expectOnlyGreys(screen(2));
+}
+
+TEST_F(ProgramRun, EightColourOption) {
+    ASSERT_EQ(run("\\033", "/8"), 0) << readFile(folder / "stderr");
+    ASSERT_EQ(captures(), 2);
+    const Screen main = screen(1);
+    EXPECT_EQ(main.mode, 87);
+    const Rgb black{0, 0, 0};
+    const Rgb grey = graphics(7);
+    // The title's leading blank: a whole light-grey block (colours 0 on 7).
+    for (int y = 0; y < 16; ++y)
+        for (int x = 184; x < 192; ++x) EXPECT_EQ(main.image.at(x, y), grey) << x << "," << y;
+    // Its characters black on light grey, the name line grey on black.
+    auto count = [&](int x0, int x1, const Rgb& colour) {
+        int n = 0;
+        for (int y = 0; y < 16; ++y)
+            for (int x = x0; x < x1; ++x) n += main.image.at(x, y) == colour;
+        return n;
+    };
+    const int titleGrey = count(184, 456, grey), titleBlack = count(184, 456, black);
+    EXPECT_EQ(titleGrey + titleBlack, 16 * (456 - 184));
+    EXPECT_GT(titleGrey, titleBlack);
+    EXPECT_GT(titleBlack, 0);
+    const int nameGrey = count(472, 608, grey), nameBlack = count(472, 608, black);
+    EXPECT_EQ(nameGrey + nameBlack, 16 * (608 - 472));
+    EXPECT_GT(nameBlack, nameGrey);
+    EXPECT_GT(nameGrey, 0);
+    EXPECT_EQ(textAt(main, 1, 60, 17), "TARVENOX  Ver1.50");
+}
+
+}  // namespace
+}  // namespace tarvenox
