@@ -50,7 +50,7 @@ inline const Powers& powers() {
     return table;
 }
 
-// Steps 8 to 10 on a digit string d1...dn and the place of the point.
+// Plain or exponent notation of the digit string d1...dn with the point at its place.
 inline std::string notation(const std::string& digits, int point) {
     const int count = static_cast<int>(digits.size());
     std::string text;
