@@ -122,11 +122,11 @@ inline IntegerOutcome roundToInt16(WorkingValue value) {
     return out;
 }
 
-// FCOMPP of st(0) = left with st(1) = right: the raw status word, condition
+// FUCOMPP of st(0) = left with st(1) = right: the raw status word, condition
 // bits C0 (less), C3 (equal), all three when unordered.
 inline std::uint16_t compareStatus(WorkingValue left, WorkingValue right) {
     std::uint16_t status = 0;
-    asm volatile("fnclex\n\tfldt %2\n\tfldt %1\n\tfcompp\n\tfnstsw %0" : "=m"(status) : "m"(left), "m"(right) : "memory");
+    asm volatile("fnclex\n\tfldt %2\n\tfldt %1\n\tfucompp\n\tfnstsw %0" : "=m"(status) : "m"(left), "m"(right) : "memory");
     return status;
 }
 

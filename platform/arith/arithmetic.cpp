@@ -1,6 +1,7 @@
 // The out-of-line parts of the arithmetic operations: their failure paths and
 // the software-mode branch.
 #include "platform/arith/arithmetic.h"
+#include "platform/arith/software_unit.h"
 
 #include "platform/machine/failure.h"
 
@@ -32,75 +33,91 @@ void nativeSineFailure(std::uint16_t rangeStatus) {
 }
 
 // ---- Software mode ----
-// Until the software unit is wired in, this branch runs the unit's own
-// instructions too. Each function is called directly from the program's code,
-// so its own return address is the failing place.
+// The software unit (software_unit.h) does the arithmetic; its sticky status
+// bits are tested where the native path reads the status word, with the same
+// error order. Each function is called directly from the program's code, so
+// its own return address is the failing place.
 
 namespace {
 
 [[noreturn, gnu::cold]] void failAt(int error, const void* place) {
-    native::clearExceptions();
+    software::statusFlags = 0;
     raiseError(error, place);
 }
 
-inline void testStatus(std::uint16_t status, const void* place) {
-    if (status & native::errorFlags) [[unlikely]]
-        failAt(errorOfStatus(status), place);
+inline void testStatus(const void* place) {
+    if (software::statusFlags & native::errorFlags) [[unlikely]]
+        failAt(errorOfStatus(software::statusFlags), place);
 }
+
+inline WorkingValue softwareValueOf(long double x) { return workingOf(x); }
+inline long double nativeValueOf(WorkingValue value) { return nativeOf(value); }
 
 }  // namespace
 
-long double softwareLoad(Single value) { return native::loadSingle(value); }
+long double softwareLoad(Single value) { return nativeValueOf(software::load(value)); }
 
 Single softwareStore(long double value) {
-    Single result;
-    testStatus(native::storeSingle(value, result), __builtin_return_address(0));
+    Single result = software::store(softwareValueOf(value));
+    testStatus(__builtin_return_address(0));
     return result;
 }
 
-long double softwareAdd(long double left, Single right) { return native::addSingle(left, right); }
-
-long double softwareSubtract(long double left, Single right) { return native::subtractSingle(left, right); }
-
-long double softwareMultiply(long double left, Single right) { return native::multiplySingle(left, right); }
-
-long double softwareDivide(long double left, Single right) { return native::divideSingle(left, right); }
-
-long double softwareSquareRoot(long double value) {
-    std::uint16_t status = native::testValue(value);
-    if (native::isBelowZero(status)) failAt(argumentOutOfRange, __builtin_return_address(0));
-    testStatus(status, __builtin_return_address(0));
-    return native::squareRootOf(value);
+long double softwareAdd(long double left, Single right) {
+    return nativeValueOf(software::add(softwareValueOf(left), right));
 }
 
+long double softwareSubtract(long double left, Single right) {
+    return nativeValueOf(software::subtract(softwareValueOf(left), right));
+}
+
+long double softwareMultiply(long double left, Single right) {
+    return nativeValueOf(software::multiply(softwareValueOf(left), right));
+}
+
+long double softwareDivide(long double left, Single right) {
+    return nativeValueOf(software::divide(softwareValueOf(left), right));
+}
+
+// As the native FTST: below zero (not -0, not a NaN) is error 5; a NaN
+// raises invalid; then whatever is pending.
+long double softwareSquareRoot(long double value) {
+    WorkingValue x = softwareValueOf(value);
+    bool nan = biasedExponentOf(x) == 0x7FFF && (x.significand << 1) != 0;
+    bool zero = biasedExponentOf(x) == 0 && x.significand == 0;
+    if (signOf(x) && !zero && !nan) failAt(argumentOutOfRange, __builtin_return_address(0));
+    if (nan) software::statusFlags |= native::invalidFlag;
+    testStatus(__builtin_return_address(0));
+    return nativeValueOf(software::squareRoot(x));
+}
+
+// The range is decided on the exponent first (2^31 and beyond, infinities
+// and NaNs are error 5), then whatever is pending.
 long double softwareSine(long double radians) {
-    std::uint16_t status = native::compareMagnitudeWithSineLimit(radians);
-    if (!native::isInsideSineRange(status)) failAt(argumentOutOfRange, __builtin_return_address(0));
-    testStatus(status, __builtin_return_address(0));
-    return native::sineOf(radians);
+    WorkingValue x = softwareValueOf(radians);
+    if (biasedExponentOf(x) > 16383 + 30) failAt(argumentOutOfRange, __builtin_return_address(0));
+    testStatus(__builtin_return_address(0));
+    return nativeValueOf(software::sine(x));
 }
 
 long double softwareFloorValue(long double value) {
-    std::uint16_t status;
-    long double result = native::floorOf(value, status);
-    testStatus(status, __builtin_return_address(0));
-    return result;
+    WorkingValue result = software::floorValue(softwareValueOf(value));
+    testStatus(__builtin_return_address(0));
+    return nativeValueOf(result);
 }
 
 std::int16_t softwareRoundToInt16(long double value) {
-    std::int16_t result;
-    testStatus(native::storeInt16(value, result), __builtin_return_address(0));
+    std::int16_t result = software::roundToInt16(softwareValueOf(value));
+    testStatus(__builtin_return_address(0));
     return result;
 }
 
-long double softwareInt16ToValue(std::int16_t value) { return native::loadInt16(value); }
+long double softwareInt16ToValue(std::int16_t value) { return nativeValueOf(software::int16ToValue(value)); }
 
 Comparison softwareCompareValues(long double left, long double right) {
-    std::uint16_t status = native::compareWith(left, right);
-    testStatus(status, __builtin_return_address(0));
-    if (status & native::conditionC3) return Comparison::equal;
-    if (status & native::conditionC0) return Comparison::less;
-    return Comparison::greater;
+    Comparison result = software::compareValues(softwareValueOf(left), softwareValueOf(right));
+    testStatus(__builtin_return_address(0));
+    return result;
 }
 
 }  // namespace tarvenox::unit

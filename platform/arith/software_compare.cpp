@@ -1,5 +1,5 @@
-// Exact comparison of two working values, as the unit's FCOM: -0 equals +0,
-// a NaN on either side raises invalid.
+// Exact comparison of two working values, as the unit's FUCOM: -0 equals +0,
+// a NaN on either side is unordered, a signaling one raises invalid.
 #include "platform/arith/software_format.h"
 
 namespace tarvenox::software {
@@ -8,7 +8,7 @@ using namespace format;
 
 Comparison compareValues(WorkingValue left, WorkingValue right) {
     if (isNaN(left) || isNaN(right)) {
-        statusFlags |= invalidFlag;
+        if (isSignalingNaN(left) || isSignalingNaN(right)) statusFlags |= invalidFlag;
         return Comparison::less;  // unordered; the error ends the program before it is used
     }
     bool leftZero = isZero(left);
