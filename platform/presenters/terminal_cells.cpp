@@ -155,7 +155,7 @@ void CellRenderer::usePalette(const GraphicsPalette& palette) {
             }
         }
         key_[c] = static_cast<std::uint8_t>(style_.depth == ColourDepth::none ? seen[c] : first);
-        keyColour_[key_[c]] = paletteColour(palette, c);
+        if (first == c) keyColour_[key_[c]] = paletteColour(palette, c);
     }
 }
 
