@@ -1,8 +1,64 @@
-// Placeholder until the program's start-up lands.
+// Start-up: the arithmetic unit, the presenter, the key source, then the
+// program's own steps and the main screen.
 #include "app/entry.h"
+
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+
+#include "app/color_table.h"
+#include "app/display_options.h"
+#include "app/main_screen.h"
+#include "platform/arith/unit_choice.h"
+#include "platform/capture/capture.h"
+#include "platform/console/console.h"
+#include "platform/keyboard/key_source.h"
+#include "platform/machine/display_choice.h"
+#include "platform/machine/failure.h"
+#include "platform/machine/program_end.h"
+#include "platform/machine/signals.h"
+#include "platform/machine/stop.h"
+#include "platform/machine/streams.h"
+#include "platform/report/result_report.h"
+#include "platform/screen/display.h"
 
 namespace tarvenox {
 
-int programEntry(int, char**, char**, const PresenterFactories&) { return 0; }
+int programEntry(int argc, char** argv, char** envp, const PresenterFactories& factories) {
+    installSignalHandlers();
+    setProgramStreams(STDIN_FILENO, STDOUT_FILENO);
+    setFailureHook(&reportFailure);
+
+    UnitChoice unit = chooseUnit(envp);
+    if (!unit.echo.empty()) {
+        std::string line = unit.echo + "\r\n";
+        writeAll(programOutput(), line.data(), line.size());
+    }
+    selectArithmeticMode(unit.mode);
+
+    DisplayChoice display = chooseDisplay(currentDisplaySituation(), factories.window, factories.terminal);
+    if (!display.ok) {
+        std::fprintf(stderr, "%s\n", display.error.c_str());
+        resetArithmeticUnit();
+        return 1;
+    }
+    setPresenter(std::move(display.presenter));
+    chooseKeySource();
+
+    if (const char* folder = std::getenv("TARVENOX_CAPTURE"); folder && *folder) initCapture(folder);
+    initReport(std::getenv("TARVENOX_REPORT"));
+    setCommandLine(argc, argv);
+
+    checkStop();
+    setScreenMode(88, 3, absent, absent, 1);
+    checkStop();
+    setCursorVisible(0);
+    checkStop();
+    fillColorTable();
+    checkStop();
+    applyDisplayOptions();
+    mainScreen();
+}
 
 }  // namespace tarvenox

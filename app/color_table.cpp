@@ -1,0 +1,11 @@
+#include "app/color_table.h"
+
+namespace tarvenox {
+
+std::array<Single, 32> ColorTable;
+
+void fillColorTable() {
+    for (std::int16_t slot = 0; slot < 32; ++slot) ColorTable[slot] = store(int16ToValue(slot));
+}
+
+}  // namespace tarvenox

@@ -1,0 +1,43 @@
+#include "app/key_loop.h"
+
+#include <time.h>
+
+#include "platform/capture/capture.h"
+#include "platform/keyboard/keyboard.h"
+#include "platform/machine/program_end.h"
+#include "platform/machine/stop.h"
+#include "platform/screen/display.h"
+
+namespace tarvenox {
+namespace {
+
+constexpr KeyText returnKey = singleKey(13);
+constexpr KeyText escapeKey = singleKey(27);
+
+// Between empty polls the processor is given back for less than a
+// millisecond, so a screen that waits for a key does not keep a core busy.
+void yieldBriefly() {
+    timespec interval{0, 900000L};
+    nanosleep(&interval, nullptr);
+}
+
+}  // namespace
+
+KeyChoice waitForReturnOrEscape() {
+    captureIfChanged();
+    for (;;) {
+        checkStop();
+        KeyText keyText = pollKey();
+        if (keyText == returnKey) return KeyChoice::returnKey;
+        if (keyText == escapeKey) return KeyChoice::escapeKey;
+        if (keyText.empty()) yieldBriefly();
+    }
+}
+
+void quitProgram() {
+    checkStop();
+    clearScreen();
+    endProgram(0);
+}
+
+}  // namespace tarvenox

@@ -1,0 +1,78 @@
+#include "app/main_screen.h"
+
+#include <cstdint>
+#include <string_view>
+
+#include "app/color_table.h"
+#include "app/key_loop.h"
+#include "app/main_screen_texts.h"
+#include "measurement/measurement_run.h"
+#include "platform/machine/stop.h"
+#include "platform/screen/display.h"
+
+namespace tarvenox {
+namespace {
+
+constexpr std::int16_t solidLine = static_cast<std::int16_t>(0xFFFF);
+
+void placeText(std::int16_t row, std::int16_t column, int slot, std::string_view text) {
+    checkStop();
+    locate(row, column);
+    checkStop();
+    setColor(colorSlot(slot));
+    checkStop();
+    printText(text);
+}
+
+}  // namespace
+
+void drawMainScreen() {
+    checkStop();
+    clearScreen();
+
+    checkStop();
+    fillBox(0, 0, 639, 399, colorSlot(0));
+    checkStop();
+    fillBox(15, 25, 625, 150, colorSlot(8));
+    checkStop();
+    drawBox(15, 25, 625, 150, colorSlot(11), solidLine);
+    checkStop();
+    drawBox(15, 55, 625, 55, colorSlot(11), solidLine);
+    checkStop();
+    drawBox(215, 25, 300, 150, colorSlot(11), solidLine);
+    checkStop();
+    drawBox(300, 25, 385, 150, colorSlot(11), solidLine);
+    checkStop();
+    drawBox(385, 25, 450, 150, colorSlot(11), solidLine);
+    checkStop();
+    drawBox(450, 25, 625, 150, colorSlot(11), solidLine);
+
+    // The title is the one text with a background: reversed.
+    checkStop();
+    locate(1, 24);
+    checkStop();
+    setColor(colorSlot(3), colorSlot(6));
+    checkStop();
+    printText(titleText);
+
+    placeText(1, 60, 7, nameLineText);
+    placeText(3, 7, 14, operationHeading);
+    placeText(3, 29, 7, passCountHeading);
+    placeText(3, 40, 7, timeHeading);
+    placeText(3, 50, 7, referenceHeading);
+    placeText(3, 60, 6, resultHeading);
+    placeText(6, 4, 7, sineTestName);
+    placeText(8, 4, 7, squareRootTestName);
+    placeText(24, 7, 6, startKeyLegend);
+    placeText(24, 55, 7, creditLine);
+}
+
+void mainScreen() {
+    for (;;) {
+        drawMainScreen();
+        if (waitForReturnOrEscape() == KeyChoice::escapeKey) quitProgram();
+        measurementRun();
+    }
+}
+
+}  // namespace tarvenox

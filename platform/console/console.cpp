@@ -1,0 +1,113 @@
+#include "platform/console/console.h"
+
+#include <time.h>
+
+#include "platform/capture/capture.h"
+#include "platform/console/console_texts.h"
+#include "platform/keyboard/key_source.h"
+#include "platform/keyboard/keyboard.h"
+#include "platform/machine/presenter.h"
+#include "platform/machine/signals.h"
+#include "platform/machine/stop.h"
+#include "platform/machine/streams.h"
+#include "platform/screen/display.h"
+#include "platform/screen/screen_model.h"
+#include "platform/text/shift_jis.h"
+
+namespace tarvenox {
+namespace {
+
+// The console writes white on black whatever colour the program had set.
+constexpr std::int16_t consoleForeground = 7;
+constexpr std::int16_t consoleBackground = 0;
+
+std::string transcript;  // Shift-JIS, '\n' for a line end
+std::size_t transcriptWritten = 0;
+
+// The program's colour is put back exactly as it was, including the colour
+// in effect after a screen mode change, which setColor could not restore.
+template <typename Write>
+void inConsoleColour(Write write) {
+    ScreenModel& model = screenModel();
+    const int foreground = model.foreground;
+    const int background = model.background;
+    const TextCell ink = model.ink;
+    const std::uint8_t inkForeground = model.inkForeground;
+    const std::uint8_t inkBackground = model.inkBackground;
+    setColor(consoleForeground, consoleBackground);
+    write();
+    model.foreground = foreground;
+    model.background = background;
+    model.ink = ink;
+    model.inkForeground = inkForeground;
+    model.inkBackground = inkBackground;
+}
+
+void pauseMilliseconds(int milliseconds) {
+    timespec interval{0, milliseconds * 1000000L};
+    nanosleep(&interval, nullptr);
+}
+
+bool promptInterrupted() { return stopFlag != 0 || hangupFlag != 0; }
+
+bool presenterClosed() {
+    Presenter* presenter = activePresenter();
+    return presenter && presenter->closed();
+}
+
+// About half a second, during which the presenter keeps being served. True
+// when a STOP or a hang-up came.
+bool promptPause() {
+    for (int slice = 0; slice < 50; ++slice) {
+        servicePresenter();
+        if (promptInterrupted()) return true;
+        pauseMilliseconds(10);
+    }
+    return promptInterrupted();
+}
+
+void waitForOneKey() {
+    if (keySource() == KeySource::none) return;  // nothing could ever answer
+    captureIfChanged();
+    for (;;) {
+        if (promptInterrupted() || presenterClosed()) return;
+        if (!pollKey().empty()) return;
+        pauseMilliseconds(1);
+    }
+}
+
+}  // namespace
+
+void consoleWrite(std::string_view shiftJis) {
+    transcript.append(shiftJis);
+    inConsoleColour([&] { writeText(shiftJis); });
+}
+
+void consoleLineEnd() {
+    transcript.push_back('\n');
+    inConsoleColour([] { lineEnd(); });
+}
+
+void closingPrompt() {
+    if (isRedirected(programInput()) || isRedirected(programOutput()) || hangupFlag) return;
+    consoleLineEnd();
+    consoleWrite(closingPromptText);
+    stopFlag = 0;  // from here a STOP only ends the wait
+    bool interrupted = promptPause();
+    discardTypeAhead();
+    if (!interrupted) waitForOneKey();
+    discardTypeAhead();
+    consoleLineEnd();
+}
+
+std::string consoleTranscript() { return shiftJisToUtf8(transcript); }
+
+void writeConsoleToOutput() {
+    if (transcriptWritten >= transcript.size()) return;
+    std::string text = shiftJisToUtf8(std::string_view(transcript).substr(transcriptWritten));
+    transcriptWritten = transcript.size();
+    if (text.back() != '\n') text.push_back('\n');
+    writeAll(programOutput(), text.data(), text.size());
+}
+
+}  // namespace tarvenox

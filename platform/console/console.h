@@ -1,0 +1,30 @@
+#pragma once
+// Console output: the break message, the failure report and the closing
+// prompt. Written like a console writes, at the text cursor in colour 7 on 0
+// (wrapping, scrolling on row 25; in screen mode 87 into the graphics plane),
+// and kept so that the end of the program can repeat it on standard output
+// in UTF-8 once the presenter has gone.
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace tarvenox {
+
+void consoleWrite(std::string_view shiftJis);
+void consoleLineEnd();
+
+// "何かキーを押してください" and a wait for one key, unless standard input or
+// output is redirected or the terminal hung up. A STOP during it only ends
+// the wait.
+void closingPrompt();
+
+// The console output so far, in UTF-8 with LF line ends.
+std::string consoleTranscript();
+// Writes the transcript to the program's standard output (with a final line
+// end), once; later calls write only what came after.
+void writeConsoleToOutput();
+
+// The failure hook: report, closing prompt, end steps, exit code 255.
+[[noreturn]] void reportFailure(int errorNumber, std::uint32_t place);
+
+}  // namespace tarvenox

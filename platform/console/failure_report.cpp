@@ -1,0 +1,53 @@
+// The failure report, as the runtime wrote it through the console:
+//   (line end) message (line end)
+//   line=行番号がありません : module=TARVENOX at address SSSS:OOOO (line end)
+#include <string>
+
+#include "platform/console/console.h"
+#include "platform/console/console_texts.h"
+#include "platform/machine/failure.h"
+#include "platform/machine/program_end.h"
+
+namespace tarvenox {
+namespace {
+
+bool reporting = false;
+
+// Cleared when the report unwinds (in-process tests end it by a throw).
+struct ReportingMark {
+    ReportingMark() { reporting = true; }
+    ~ReportingMark() { reporting = false; }
+};
+
+std::string messageFor(int errorNumber) {
+    switch (errorNumber) {
+        case argumentOutOfRange: return std::string(argumentOutOfRangeText);
+        case overflowError: return std::string(overflowText);
+        case divisionByZero: return std::string(divisionByZeroText);
+        default: return "error " + std::to_string(errorNumber);
+    }
+}
+
+}  // namespace
+
+void reportFailure(int errorNumber, std::uint32_t place) {
+    // A failure while reporting one (or during the end steps) only ends.
+    if (reporting) endProgram(255);
+    ReportingMark mark;
+    char address[10];
+    formatFailingPlace(place, address);
+    consoleLineEnd();
+    consoleWrite(messageFor(errorNumber));
+    consoleLineEnd();
+    consoleWrite(reportLineLabel);
+    consoleWrite(noLineNumberText);
+    consoleWrite(reportModuleLabel);
+    consoleWrite(moduleName);
+    consoleWrite(reportAddressLabel);
+    consoleWrite(address);
+    consoleLineEnd();
+    closingPrompt();
+    endProgram(255);
+}
+
+}  // namespace tarvenox

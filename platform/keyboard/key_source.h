@@ -1,0 +1,21 @@
+#pragma once
+// Where pollKey takes its keys from, decided once at start-up after the
+// presenter is chosen:
+//  - standard input when it is redirected (file, pipe, socket): its bytes;
+//  - otherwise the presenter, when it passes keys on;
+//  - otherwise standard input when it is a terminal, read in raw mode;
+//  - otherwise nothing (no key ever arrives; STOP still works).
+namespace tarvenox {
+
+enum class KeySource { none, presenter, redirectedInput, rawTerminal };
+
+// Reads programInput() and the active presenter. With redirected input the
+// presenter is told to pass on no keys.
+void chooseKeySource();
+KeySource keySource();
+
+// Raw mode off again and the terminal as it was. Async-signal-safe; does
+// nothing when raw mode was never on.
+void restoreKeyboard();
+
+}  // namespace tarvenox

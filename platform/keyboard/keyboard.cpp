@@ -1,0 +1,55 @@
+#include "platform/keyboard/keyboard.h"
+
+#include <unistd.h>
+
+#include "platform/keyboard/key_source.h"
+#include "platform/keyboard/redirected_input.h"
+#include "platform/keyboard/terminal_input.h"
+#include "platform/keyboard/type_ahead.h"
+#include "platform/machine/presenter.h"
+#include "platform/machine/program_end.h"
+#include "platform/machine/streams.h"
+
+namespace tarvenox {
+namespace {
+KeySource source = KeySource::none;
+}
+
+void chooseKeySource() {
+    int input = programInput();
+    Presenter* presenter = activePresenter();
+    resetRedirectedInput();
+    if (isRedirected(input)) {
+        source = KeySource::redirectedInput;
+        if (presenter) presenter->setKeysEnabled(false);
+    } else if (presenter && presenter->providesKeys()) {
+        source = KeySource::presenter;
+    } else if (isatty(input)) {
+        source = KeySource::rawTerminal;
+    } else {
+        source = KeySource::none;
+    }
+}
+
+KeySource keySource() { return source; }
+
+KeyText pollKey() {
+    servicePresenter();
+    if (source == KeySource::rawTerminal) pumpTerminalInput(programInput());
+    KeyText key = takeBufferedKey();
+    if (!key.empty() || source != KeySource::redirectedInput) return key;
+    // The end of the input ends the program normally.
+    if (readRedirectedKey(programInput(), key) == InputState::ended) endProgram(0);
+    return key;
+}
+
+void discardTypeAhead() {
+    // Whatever the presenter still holds comes in first, then goes with the rest.
+    if (activePresenter()) runPresenter();
+    clearKeyBuffer();
+    if (source == KeySource::rawTerminal) discardTerminalInput(programInput());
+}
+
+void restoreKeyboard() { restoreTerminalInput(); }
+
+}  // namespace tarvenox

@@ -1,0 +1,32 @@
+#pragma once
+// Which presenter shows the screen: TARVENOX_DISPLAY = window | terminal |
+// none. Unset (or empty): a window when a graphical session is there and the
+// window opens, else the terminal when standard input and output are both
+// terminals and it opens, else none.
+#include <memory>
+#include <string>
+
+#include "platform/machine/presenter.h"
+
+namespace tarvenox {
+
+using PresenterOpener = std::unique_ptr<Presenter> (*)(std::string& whyNot);
+
+struct DisplaySituation {
+    const char* setting = nullptr;  // TARVENOX_DISPLAY, nullptr when unset
+    bool graphicalSession = false;  // DISPLAY or WAYLAND_DISPLAY set
+    bool terminalsOnBoth = false;   // standard input and output are terminals
+};
+
+struct DisplayChoice {
+    bool ok = true;
+    std::string error;  // one line for standard error when !ok
+    std::unique_ptr<Presenter> presenter;  // nullptr: none
+};
+
+DisplayChoice chooseDisplay(const DisplaySituation& situation, PresenterOpener window, PresenterOpener terminal);
+
+// The situation of this process.
+DisplaySituation currentDisplaySituation();
+
+}  // namespace tarvenox

@@ -1,0 +1,50 @@
+#include "platform/machine/signals.h"
+
+#include <signal.h>
+
+#include "platform/keyboard/key_source.h"
+#include "platform/machine/presenter.h"
+#include "platform/machine/stop.h"
+
+namespace tarvenox {
+
+volatile std::sig_atomic_t hangupFlag = 0;
+
+namespace {
+
+void onStopSignal(int signalNumber) {
+    if (signalNumber == SIGHUP) hangupFlag = 1;
+    requestStop();
+}
+
+volatile std::sig_atomic_t crashing = 0;
+
+void onCrash(int signalNumber) {
+    // The handler was reset on entry: a second crash inside the clean-up,
+    // and the re-raise below, take the default action.
+    if (!crashing) {
+        crashing = 1;
+        restoreKeyboard();
+        shutdownPresenter();
+    }
+    raise(signalNumber);
+}
+
+void handle(int signalNumber, void (*handler)(int), int flags) {
+    struct sigaction action {};
+    action.sa_handler = handler;
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = flags;
+    sigaction(signalNumber, &action, nullptr);
+}
+
+}  // namespace
+
+void installSignalHandlers() {
+    for (int signalNumber : {SIGINT, SIGTERM, SIGHUP, SIGQUIT}) handle(signalNumber, &onStopSignal, SA_RESTART);
+    handle(SIGPIPE, SIG_IGN, 0);
+    for (int signalNumber : {SIGSEGV, SIGBUS, SIGILL, SIGABRT})
+        handle(signalNumber, &onCrash, SA_RESETHAND | SA_NODEFER);
+}
+
+}  // namespace tarvenox

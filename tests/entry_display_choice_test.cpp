@@ -1,0 +1,84 @@
+// TARVENOX_DISPLAY and the default order window, terminal, none.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "platform/machine/display_choice.h"
+
+namespace tarvenox {
+namespace {
+
+struct NamedPresenter : Presenter {
+    explicit NamedPresenter(std::string n) : name(std::move(n)) {}
+    void service() override {}
+    void shutdown() override {}
+    std::string name;
+};
+
+std::unique_ptr<Presenter> openingWindow(std::string&) { return std::make_unique<NamedPresenter>("window"); }
+std::unique_ptr<Presenter> openingTerminal(std::string&) { return std::make_unique<NamedPresenter>("terminal"); }
+std::unique_ptr<Presenter> failingWindow(std::string& why) {
+    why = "no display";
+    return nullptr;
+}
+std::unique_ptr<Presenter> failingTerminal(std::string& why) {
+    why = "no terminal";
+    return nullptr;
+}
+
+std::string chosen(const DisplayChoice& choice) {
+    if (!choice.ok) return "error";
+    if (!choice.presenter) return "none";
+    return static_cast<NamedPresenter&>(*choice.presenter).name;
+}
+
+struct Case {
+    const char* setting;
+    bool graphical;
+    bool terminals;
+    PresenterOpener window;
+    PresenterOpener terminal;
+    const char* expected;
+};
+
+TEST(DisplayChoice, SettingAndDefaultOrder) {
+    const Case cases[] = {
+        {nullptr, true, true, openingWindow, openingTerminal, "window"},
+        {nullptr, false, true, openingWindow, openingTerminal, "terminal"},
+        {nullptr, true, true, failingWindow, openingTerminal, "terminal"},
+        {nullptr, true, false, failingWindow, openingTerminal, "none"},
+        {nullptr, false, false, openingWindow, openingTerminal, "none"},
+        {nullptr, false, true, openingWindow, failingTerminal, "none"},
+        {"", true, true, openingWindow, openingTerminal, "window"},
+        {"none", true, true, openingWindow, openingTerminal, "none"},
+        {"window", false, false, openingWindow, openingTerminal, "window"},
+        {"window", true, true, failingWindow, openingTerminal, "error"},
+        {"window", true, true, nullptr, openingTerminal, "error"},
+        {"terminal", true, true, openingWindow, openingTerminal, "terminal"},
+        {"terminal", true, false, openingWindow, openingTerminal, "error"},
+        {"terminal", true, true, openingWindow, failingTerminal, "error"},
+        {"Window", true, true, openingWindow, openingTerminal, "error"},
+        {"sdl", true, true, openingWindow, openingTerminal, "error"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.setting ? c.setting : "(unset)") + " graphical=" +
+                     std::to_string(c.graphical) + " terminals=" + std::to_string(c.terminals));
+        DisplaySituation situation{c.setting, c.graphical, c.terminals};
+        DisplayChoice choice = chooseDisplay(situation, c.window, c.terminal);
+        EXPECT_EQ(chosen(choice), c.expected);
+        if (!choice.ok) {
+            EXPECT_FALSE(choice.error.empty());
+            EXPECT_EQ(choice.error.find('\n'), std::string::npos);
+        }
+    }
+}
+
+TEST(DisplayChoice, ErrorNamesTheReason) {
+    DisplayChoice unknown = chooseDisplay({"sdl", false, false}, openingWindow, openingTerminal);
+    EXPECT_NE(unknown.error.find("sdl"), std::string::npos);
+    DisplayChoice window = chooseDisplay({"window", true, true}, failingWindow, openingTerminal);
+    EXPECT_NE(window.error.find("no display"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace tarvenox
