@@ -129,4 +129,16 @@ TEST(E2eMainScreen, KeysAfterEscapeAreNotRead) {
     EXPECT_FALSE(captures.has("0003.json"));
 }
 
+TEST(E2eMainScreen, ReturnAfterARunDrawsTheMainScreenAgainFromScratch) {
+    e2e::TempFolder captures;
+    e2e::Finished run = e2e::run(environmentFor(captures), "\r\r\x1b");
+    EXPECT_EQ(run.exitCode, 0);
+    // 0001 main screen, 0002 result screen, 0003 main screen, 0004 cleared.
+    ASSERT_TRUE(captures.has("0004.json"));
+    EXPECT_NE(e2e::readFile(captures.file("0002.json")), e2e::readFile(captures.file("0001.json")));
+    expectMainScreen(e2e::readCapture(captures, "0003"));
+    EXPECT_EQ(e2e::readFile(captures.file("0003.png")), e2e::readFile(captures.file("0001.png")));
+    EXPECT_FALSE(captures.has("0005.json"));
+}
+
 }  // namespace

@@ -1,0 +1,35 @@
+// A break from outside while the main screen waits with its input pipe held
+// open: "*Break*" on the screen and, afterwards, on standard output; exit 0.
+#include <gtest/gtest.h>
+
+#include "e2e_capture.h"
+
+namespace {
+
+TEST(E2eBreak, StopSignalsBreakTheWaitingProgram) {
+    struct Case {
+        int signal;
+        const char* name;
+    };
+    for (const Case& c : {Case{SIGTERM, "SIGTERM"}, Case{SIGINT, "SIGINT"}, Case{SIGHUP, "SIGHUP"}}) {
+        SCOPED_TRACE(c.name);
+        e2e::TempFolder captures;
+        e2e::Child child = e2e::start({"TARVENOX_DISPLAY=none", "TARVENOX_CAPTURE=" + captures.path()});
+        ASSERT_TRUE(e2e::waitForFile(captures.file("0001.json")));
+        kill(child.pid, c.signal);
+        e2e::Finished run = e2e::finish(child);
+        EXPECT_EQ(run.signal, 0);
+        EXPECT_EQ(run.exitCode, 0);
+        EXPECT_EQ(run.output, "*Break*\n");
+        EXPECT_EQ(run.errors, "");
+
+        e2e::CaptureDump last = e2e::readCapture(captures, "0002");
+        ASSERT_TRUE(last.read);
+        EXPECT_EQ(last.text[24].substr(0, 8), "*Break* ");  // at the text cursor: row 25, column 1
+        EXPECT_EQ(last.colour[24].substr(0, 7), "7777777");
+        EXPECT_EQ(last.text[0], e2e::readCapture(captures, "0001").text[0]);  // the screen stays
+        EXPECT_FALSE(captures.has("0003.json"));
+    }
+}
+
+}  // namespace
