@@ -1,0 +1,254 @@
+// The window presenter under SDL's offscreen (or dummy) video driver: what it
+// presents, read back from the renderer, and what it does with its events.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "platform/keyboard/keyboard.h"
+#include "platform/machine/stop.h"
+#include "platform/presenters/window_copy.h"
+#include "platform/presenters/window_presenter.h"
+#include "platform/screen/compose.h"
+#include "platform/screen/display.h"
+#include "platform/screen/screen_model.h"
+
+namespace tarvenox {
+namespace {
+
+namespace fs = std::filesystem;
+
+// A screen that shows every graphics colour, every text colour, reversed and
+// blinking text, and a double-width character.
+void drawTestScreen() {
+    setScreenMode(88, 3, absent, absent, 1);
+    clearScreen();
+    for (int colour = 0; colour < 16; ++colour) {
+        const auto x = static_cast<std::int16_t>(colour * 40);
+        fillBox(x, 0, static_cast<std::int16_t>(x + 39), 399, static_cast<std::int16_t>(colour));
+    }
+    for (int colour = 0; colour < 8; ++colour) {
+        locate(static_cast<std::int16_t>(2 + colour), 3);
+        setColor(static_cast<std::int16_t>(colour));
+        printText("TARVENOX 0123 \x91\xAA");
+    }
+    locate(12, 10);
+    setColor(3, 6);
+    printText("Reversed");
+    locate(14, 10);
+    setColor(26);
+    printText("Blinking");
+}
+
+std::vector<std::uint8_t> composed(bool blinkLit) {
+    std::vector<std::uint8_t> frame(frameBytes);
+    composeFrame(screenModel(), blinkLit, frame.data());
+    return frame;
+}
+
+class WindowPresenterTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        // Both drivers draw into memory; offscreen first, as the issue asks.
+        for (const char* driver : {"offscreen", "dummy"}) {
+            setenv("SDL_VIDEODRIVER", driver, 1);
+            unsetenv("TARVENOX_SCALE");
+            std::string whyNot;
+            presenter = WindowPresenter::open(options, whyNot);
+            if (presenter) break;
+            reasons += std::string(driver) + ": " + whyNot + "; ";
+        }
+        ASSERT_TRUE(presenter) << reasons;
+        stopFlag = 0;
+        discardTypeAhead();
+    }
+    void TearDown() override {
+        if (presenter) presenter->shutdown();
+        unsetenv("SDL_VIDEODRIVER");
+        stopFlag = 0;
+        discardTypeAhead();
+    }
+
+    WindowPresenter::Options options{2, false};
+    std::unique_ptr<WindowPresenter> presenter;
+    std::string reasons;
+};
+
+// Every scale x scale block of the read-back picture is one pixel of the
+// composed frame: no filtering, no palette or channel mix-up, no offset.
+void expectBlocksEqualFrame(WindowPresenter& window, int scale) {
+    drawTestScreen();
+    const auto lit = composed(true), dark = composed(false);
+    ASSERT_NE(lit, dark) << "the test screen must blink";
+    for (bool blinkLit : {true, false}) {
+        std::vector<std::uint8_t> shown;
+        int width = 0, height = 0;
+        ASSERT_TRUE(window.readBack(blinkLit, shown, width, height));
+        ASSERT_EQ(width, screenWidth * scale);
+        ASSERT_EQ(height, screenHeight * scale);
+        const auto& frame = blinkLit ? lit : dark;
+        long wrong = 0;
+        for (int y = 0; y < height && wrong < 5; ++y) {
+            for (int x = 0; x < width && wrong < 5; ++x) {
+                const std::uint8_t* got = &shown[(static_cast<std::size_t>(y) * width + x) * 3];
+                const std::uint8_t* want = &frame[(static_cast<std::size_t>(y / scale) * screenWidth + x / scale) * 3];
+                if (std::memcmp(got, want, 3) != 0) {
+                    ++wrong;
+                    ADD_FAILURE() << "scale " << scale << (blinkLit ? " lit" : " dark") << " at (" << x << ", " << y
+                                  << "): " << int(got[0]) << "," << int(got[1]) << "," << int(got[2])
+                                  << " instead of " << int(want[0]) << "," << int(want[1]) << "," << int(want[2]);
+                }
+            }
+        }
+    }
+}
+
+TEST_F(WindowPresenterTest, PresentsTheFrameInWholeBlocksAtScale2) {
+    EXPECT_EQ(presenter->scale(), 2);
+    expectBlocksEqualFrame(*presenter, 2);
+}
+
+TEST_F(WindowPresenterTest, PresentsTheFrameInWholeBlocksAtScale3) {
+    presenter->shutdown();
+    std::string whyNot;
+    presenter = WindowPresenter::open({3, false}, whyNot);
+    ASSERT_TRUE(presenter) << whyNot;
+    EXPECT_EQ(presenter->scale(), 3);
+    expectBlocksEqualFrame(*presenter, 3);
+}
+
+void pushKey(SDL_Scancode scancode, Uint16 mod = KMOD_NONE) {
+    SDL_Event event{};
+    event.type = SDL_KEYDOWN;
+    event.key.state = SDL_PRESSED;
+    event.key.keysym.scancode = scancode;
+    event.key.keysym.mod = mod;
+    SDL_PushEvent(&event);
+}
+
+void pushText(const char* utf8) {
+    SDL_Event event{};
+    event.type = SDL_TEXTINPUT;
+    std::strncpy(event.text.text, utf8, sizeof event.text.text - 1);
+    SDL_PushEvent(&event);
+}
+
+void pushClose() {
+    SDL_Event event{};
+    event.type = SDL_WINDOWEVENT;
+    event.window.event = SDL_WINDOWEVENT_CLOSE;
+    SDL_PushEvent(&event);
+    event = {};
+    event.type = SDL_QUIT;
+    SDL_PushEvent(&event);
+}
+
+TEST_F(WindowPresenterTest, PassesKeysOnInTheOrderTyped) {
+    EXPECT_TRUE(presenter->providesKeys());
+    pushText("a");
+    pushKey(SDL_SCANCODE_A);  // the key event of the same key adds nothing
+    pushKey(SDL_SCANCODE_RETURN);
+    pushText("\xE6\xB8\xAC");  // U+6E2C
+    pushKey(SDL_SCANCODE_F1, KMOD_LSHIFT);
+    presenter->service();
+    EXPECT_EQ(pollKey(), singleKey('a'));
+    EXPECT_EQ(pollKey(), singleKey(13));
+    EXPECT_EQ(pollKey(), doubleKey(0x91, 0xAA));
+    EXPECT_EQ(pollKey(), extendedKey(84));
+    EXPECT_TRUE(pollKey().empty());
+    EXPECT_EQ(stopFlag, 0);
+}
+
+TEST_F(WindowPresenterTest, WithKeysOffOnlyStopAndCloseGetThrough) {
+    presenter->setKeysEnabled(false);
+    EXPECT_FALSE(presenter->providesKeys());
+    pushText("x");
+    pushKey(SDL_SCANCODE_ESCAPE);
+    presenter->service();
+    EXPECT_TRUE(pollKey().empty());
+    EXPECT_EQ(stopFlag, 0);
+    pushKey(SDL_SCANCODE_PAUSE);
+    presenter->service();
+    EXPECT_EQ(stopFlag, 1);
+    EXPECT_FALSE(presenter->closed());
+}
+
+TEST_F(WindowPresenterTest, TheCloseButtonStopsOnceAndMarksTheWindowClosed) {
+    pushClose();  // SDL follows the close of the last window with a quit event
+    presenter->service();
+    EXPECT_EQ(stopFlag, 1);
+    EXPECT_TRUE(presenter->closed());
+    EXPECT_FALSE(presenter->providesKeys());
+    stopFlag = 0;
+    pushClose();
+    pushText("a");
+    presenter->service();
+    EXPECT_EQ(stopFlag, 0) << "one STOP for one close";
+    EXPECT_TRUE(pollKey().empty()) << "no keys from a closed window";
+}
+
+TEST_F(WindowPresenterTest, AltEnterTogglesFullScreenWithoutAReturn) {
+    pushKey(SDL_SCANCODE_RETURN, KMOD_LALT);
+    presenter->service();
+    EXPECT_TRUE(presenter->fullScreen());
+    EXPECT_TRUE(pollKey().empty());
+    pushKey(SDL_SCANCODE_KP_ENTER, KMOD_RALT);
+    presenter->service();
+    EXPECT_FALSE(presenter->fullScreen());
+    // The picture keeps its whole-number scale in full screen too.
+    presenter->apply({WindowAction::Kind::toggleFullScreen, {}});
+    drawTestScreen();
+    std::vector<std::uint8_t> shown;
+    int width = 0, height = 0;
+    ASSERT_TRUE(presenter->readBack(true, shown, width, height));
+    EXPECT_EQ(width % screenWidth, 0);
+    EXPECT_EQ(height % screenHeight, 0);
+    EXPECT_EQ(width / screenWidth, height / screenHeight);
+}
+
+TEST_F(WindowPresenterTest, PrintScreenWritesTheComposedScreenIntoTheCaptureFolder) {
+    const fs::path folder = fs::temp_directory_path() / ("tarvenox-copy-" + std::to_string(getpid()));
+    fs::remove_all(folder);
+    fs::create_directories(folder);
+    setenv("TARVENOX_CAPTURE", folder.c_str(), 1);
+    drawTestScreen();
+    pushKey(SDL_SCANCODE_PRINTSCREEN);
+    presenter->service();
+    presenter->apply({WindowAction::Kind::copyScreen, {}});  // a second copy in the same moment
+    unsetenv("TARVENOX_CAPTURE");
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(folder)) names.push_back(entry.path().filename().string());
+    fs::remove_all(folder);
+    ASSERT_EQ(names.size(), 2u) << "the second copy must not overwrite the first";
+    for (const std::string& name : names) {
+        EXPECT_EQ(name.rfind("tarvenox-", 0), 0u) << name;
+        EXPECT_EQ(name.substr(name.size() - 4), ".png") << name;
+    }
+}
+
+TEST(WindowCopy, NamesTheFileByTheLocalTime) {
+    setenv("TZ", "UTC", 1);
+    tzset();
+    EXPECT_EQ(copyFileName({1797811200 + 3723, 45'000'000}), "tarvenox-20261221-010203-045.png");
+}
+
+TEST(WindowOpen, ABadScaleGivesOneLineAndTheDefault) {
+    setenv("SDL_VIDEODRIVER", "dummy", 1);
+    setenv("TARVENOX_SCALE", "junk", 1);
+    testing::internal::CaptureStderr();
+    std::string whyNot;
+    auto presenter = WindowPresenter::open({0, false}, whyNot);
+    const std::string errors = testing::internal::GetCapturedStderr();
+    unsetenv("TARVENOX_SCALE");
+    unsetenv("SDL_VIDEODRIVER");
+    ASSERT_TRUE(presenter) << whyNot;
+    EXPECT_GE(presenter->scale(), 1);
+    EXPECT_EQ(errors, "tarvenox: TARVENOX_SCALE=\"junk\" is not a whole number from 1 to 32; using " +
+                          std::to_string(presenter->scale()) + "\n");
+}
+
+}  // namespace
+}  // namespace tarvenox
