@@ -1,6 +1,6 @@
-// Addition and subtraction: the operands are aligned in a 128-bit window with
-// the bits shifted out kept as a sticky bit, which is enough for the one
-// rounding at the 64th bit.
+// Addition and subtraction: the smaller operand is aligned in a two-word
+// window below the larger one; the bits shifted out beyond it only matter as
+// a sticky bit for the one rounding at the 64th bit.
 #include <utility>
 
 #include "platform/arith/software_format.h"
@@ -18,26 +18,39 @@ WorkingValue addCore(bool leftSign, int leftExponent, std::uint64_t left, bool r
         std::swap(leftExponent, rightExponent);
         std::swap(left, right);
     }
-    int gap = leftExponent - rightExponent;
-    u128 larger = u128(left) << 63;
-    u128 smaller = u128(right) << 63;
-    if (gap >= 127) {
-        smaller = 1;
-    } else if (gap > 0) {
-        bool sticky = (smaller << (128 - gap)) != 0;
-        smaller = (smaller >> gap) | u128(sticky);
+    // The smaller operand aligned to the larger one's last bit: a whole word
+    // above it (high) and one below (low). Beyond 64 bits of gap the bits
+    // shifted out of low are kept as a sticky bit.
+    unsigned gap = unsigned(leftExponent - rightExponent);
+    std::uint64_t high;
+    std::uint64_t low;
+    if (gap < 64) [[likely]] {
+        high = right >> gap;
+        low = (right << (63 - gap)) << 1;
+    } else if (gap < 128) {
+        high = 0;
+        low = (right >> (gap - 64)) | (((right << (127 - gap)) << 1) != 0);
+    } else {
+        high = 0;
+        low = 1;
     }
     if (leftSign == rightSign) {
-        u128 sum = larger + smaller;
-        if (std::uint64_t(sum >> 127)) return roundPack(leftSign, leftExponent + 1, std::uint64_t(sum >> 64), std::uint64_t(sum));
-        return roundPack(leftSign, leftExponent, std::uint64_t(sum >> 63), std::uint64_t(sum) << 1);
+        std::uint64_t sum = left + high;
+        if (sum < left) {  // a carry out of the significand
+            std::uint64_t extra = (low >> 1) | (sum << 63) | (low & 1);
+            return roundPack(leftSign, leftExponent + 1, (sum >> 1) | leadingBit, extra);
+        }
+        return roundPack(leftSign, leftExponent, sum, low);
     }
-    u128 difference = larger - smaller;
-    if (difference == 0) return zeroValue(false);  // exact cancellation is +0 when rounding to nearest
-    auto high = std::uint64_t(difference >> 64);
-    int leading = high != 0 ? __builtin_clzll(high) : 64 + __builtin_clzll(std::uint64_t(difference));
+    std::uint64_t differenceLow = 0 - low;
+    std::uint64_t differenceHigh = left - high - (low != 0);
+    if (differenceHigh & leadingBit) [[likely]]
+        return roundPack(leftSign, leftExponent, differenceHigh, differenceLow);
+    if ((differenceHigh | differenceLow) == 0) return zeroValue(false);  // exact cancellation is +0
+    u128 difference = (u128(differenceHigh) << 64) | differenceLow;
+    int leading = differenceHigh != 0 ? __builtin_clzll(differenceHigh) : 64 + __builtin_clzll(differenceLow);
     difference <<= leading;
-    return roundPack(leftSign, leftExponent + 1 - leading, std::uint64_t(difference >> 64), std::uint64_t(difference));
+    return roundPack(leftSign, leftExponent - leading, std::uint64_t(difference >> 64), std::uint64_t(difference));
 }
 
 }  // namespace format
