@@ -20,7 +20,6 @@ namespace {
 std::string modelTail(const std::vector<std::string>& arguments) {
     std::string stored;
     for (const auto& argument : arguments) stored += " " + utf8ToShiftJis(argument);
-    if (stored.empty()) stored = "";
     // 126 bytes fit before the carriage return; a lead byte without its second byte goes.
     std::string cut;
     for (std::size_t i = 0; i < stored.size();) {
@@ -32,11 +31,14 @@ std::string modelTail(const std::vector<std::string>& arguments) {
     }
     std::size_t start = 0;
     while (start < cut.size() && cut[start] == ' ') ++start;
+    // The text ends at the first carriage return or NUL, even one that
+    // follows a lead byte.
+    std::size_t end = start;
+    while (end < cut.size() && cut[end] != 13 && cut[end] != 0) ++end;
     std::string tail;
-    for (std::size_t i = start; i < cut.size(); ++i) {
+    for (std::size_t i = start; i < end; ++i) {
         const auto b = static_cast<std::uint8_t>(cut[i]);
-        if (b == 13 || b == 0) break;
-        if (isLeadByte(b) && i + 1 < cut.size()) {
+        if (isLeadByte(b) && i + 1 < end) {
             tail.push_back(cut[i]);
             tail.push_back(cut[i + 1]);
             ++i;

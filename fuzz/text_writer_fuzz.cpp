@@ -80,7 +80,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         // untouched (but for the left half of a character cut at the start).
         const std::size_t room = static_cast<std::size_t>(textRows - startRow) * textColumns +
                                  static_cast<std::size_t>(textColumns - startColumn + 1);
-        if (2 * length + 2 < room) {
+        const std::size_t needed = 2 * length + 2 + (withLineEnd ? textColumns : 0);
+        if (needed < room) {
             for (int r = 0; r < startRow - 1; ++r)
                 for (int c = 0; c < textColumns; ++c)
                     if (!sameCell(model.text[r][c], before[r][c])) std::abort();
