@@ -32,4 +32,19 @@ TEST(E2eBreak, StopSignalsBreakTheWaitingProgram) {
     }
 }
 
+TEST(E2eBreak, NullDeviceOnInputIsNoEndOfInput) {
+    // A desktop launcher's /dev/null is not redirected input: no key ever
+    // comes, and the program waits until it is stopped.
+    e2e::TempFolder captures;
+    e2e::Child child = e2e::start({"TARVENOX_DISPLAY=none", "TARVENOX_CAPTURE=" + captures.path()}, {}, "/dev/null");
+    ASSERT_TRUE(e2e::waitForFile(captures.file("0001.json")));
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    int status = 0;
+    EXPECT_EQ(waitpid(child.pid, &status, WNOHANG), 0) << "ended on its own";
+    kill(child.pid, SIGTERM);
+    e2e::Finished run = e2e::finish(child);
+    EXPECT_EQ(run.exitCode, 0);
+    EXPECT_EQ(run.output, "*Break*\n");
+}
+
 }  // namespace

@@ -63,7 +63,9 @@ inline bool dropped(const char* entry) {
     return false;
 }
 
-inline Child start(const std::vector<std::string>& environment, const std::vector<std::string>& arguments = {}) {
+// inputFile: standard input from that file instead of a pipe.
+inline Child start(const std::vector<std::string>& environment, const std::vector<std::string>& arguments = {},
+                   const char* inputFile = nullptr) {
     int in[2], out[2], err[2];
     if (pipe2(in, O_CLOEXEC) != 0 || pipe2(out, O_CLOEXEC) != 0 || pipe2(err, O_CLOEXEC) != 0) return {};
     std::vector<std::string> envStrings;
@@ -81,6 +83,10 @@ inline Child start(const std::vector<std::string>& environment, const std::vecto
 
     pid_t pid = fork();
     if (pid == 0) {
+        if (inputFile) {
+            int fd = open(inputFile, O_RDONLY);
+            dup2(fd, in[0]);
+        }
         dup2(in[0], 0);
         dup2(out[1], 1);
         dup2(err[1], 2);
