@@ -1,7 +1,9 @@
 // The window in a real X server (Xvfb through xvfb-run): its picture against
 // the headless capture of the same screen, and the ways the program ends.
+#include <dlfcn.h>
 #include <fcntl.h>
 #include <png.h>
+#include <pty.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -19,6 +21,9 @@
 #include <string>
 #include <thread>
 #include <vector>
+
+// Last: its macros (None, Bool, Status) would break the test framework's headers.
+#include <X11/Xlib.h>
 
 namespace {
 
@@ -138,19 +143,51 @@ std::string runCommand(const std::string& command, int* status = nullptr) {
     return output;
 }
 
+// What a window manager's close button sends: WM_DELETE_WINDOW. libX11 is
+// loaded at run time so that only this test needs it.
+bool askToClose(const std::string& display, unsigned long window) {
+    void* x11 = dlopen("libX11.so.6", RTLD_NOW | RTLD_LOCAL);
+    if (x11 == nullptr) return false;
+    auto openDisplay = reinterpret_cast<Display* (*)(const char*)>(dlsym(x11, "XOpenDisplay"));
+    auto internAtom = reinterpret_cast<Atom (*)(Display*, const char*, Bool)>(dlsym(x11, "XInternAtom"));
+    auto sendEvent = reinterpret_cast<Status (*)(Display*, Window, Bool, long, XEvent*)>(dlsym(x11, "XSendEvent"));
+    auto sync = reinterpret_cast<int (*)(Display*, Bool)>(dlsym(x11, "XSync"));
+    auto closeDisplay = reinterpret_cast<int (*)(Display*)>(dlsym(x11, "XCloseDisplay"));
+    bool sent = false;
+    if (openDisplay && internAtom && sendEvent && sync && closeDisplay) {
+        if (Display* connection = openDisplay(display.c_str())) {
+            XEvent event{};
+            event.xclient.type = ClientMessage;
+            event.xclient.window = window;
+            event.xclient.message_type = internAtom(connection, "WM_PROTOCOLS", False);
+            event.xclient.format = 32;
+            event.xclient.data.l[0] = static_cast<long>(internAtom(connection, "WM_DELETE_WINDOW", False));
+            event.xclient.data.l[1] = CurrentTime;
+            sent = sendEvent(connection, window, False, NoEventMask, &event) != 0;
+            sync(connection, False);
+            closeDisplay(connection);
+        }
+    }
+    dlclose(x11);
+    return sent;
+}
+
 struct Ending {
     bool exited = false;
     int code = -1;
     std::string output;
 };
 
-// One run of the program with its standard output in a pipe and standard
-// input on /dev/null (not redirected: keys come from the window).
+// One run of the program with standard input on /dev/null (not redirected:
+// keys come from the window) and standard output in a pipe, or on a terminal
+// where the closing prompt would wait for a key.
 class ProgramRun {
 public:
-    ProgramRun(std::vector<std::pair<std::string, std::string>> environment) {
+    enum class Output { pipe, terminal };
+
+    ProgramRun(std::vector<std::pair<std::string, std::string>> environment, Output to = Output::pipe) {
         int fds[2];
-        if (pipe(fds) != 0) return;
+        if (to == Output::pipe ? pipe(fds) != 0 : openpty(&fds[0], &fds[1], nullptr, nullptr, nullptr) != 0) return;
         pid = fork();
         if (pid == 0) {
             setpgid(0, 0);
@@ -263,6 +300,7 @@ protected:
             return;
         }
         holder = std::atoi(holderId.c_str());
+        setenv("XAUTHORITY", xauthority.c_str(), 1);  // for this process's own connection
 
         // The headless capture of the main screen: the first capture, taken
         // when the key loop begins to wait for Escape.
@@ -391,6 +429,19 @@ TEST_F(WindowInX, PauseBreaks) {
     press("Pause");
     const Ending ending = run.waitForEnd(60s);
     EXPECT_TRUE(ending.exited) << "still running after Pause";
+    EXPECT_EQ(ending.code, 0);
+    EXPECT_NE(ending.output.find("*Break*"), std::string::npos) << ending.output;
+}
+
+TEST_F(WindowInX, TheCloseButtonBreaksAndThePromptDoesNotWait) {
+    ProgramRun run(environment({{"TARVENOX_DISPLAY", "window"}, {"TARVENOX_SCALE", "1"}}), ProgramRun::Output::terminal);
+    ASSERT_TRUE(run.started());
+    const std::string window = findWindow(run.id());
+    ASSERT_FALSE(window.empty()) << "no window named TARVENOX appeared";
+    expectShowsMainScreen(window, 1);
+    ASSERT_TRUE(askToClose(display, std::stoul(window)));
+    const Ending ending = run.waitForEnd(60s);
+    EXPECT_TRUE(ending.exited) << "still running after the close button";
     EXPECT_EQ(ending.code, 0);
     EXPECT_NE(ending.output.find("*Break*"), std::string::npos) << ending.output;
 }
