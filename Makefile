@@ -4,7 +4,7 @@ BUILD ?= build
 JOBS ?= $(shell nproc)
 ARGS ?=
 
-.PHONY: run test build setup setup-run configure bench clean
+.PHONY: run test build setup setup-run configure bench package clean
 
 run: setup-run
 	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTARVENOX_TESTS=OFF -DTARVENOX_BENCH=OFF
@@ -20,6 +20,9 @@ build: setup
 
 bench: build
 	for b in $(BUILD)/bench/*_bench; do $$b; done
+
+package: build
+	cd $(BUILD) && cpack -G DEB
 
 setup:
 	bash scripts/setup.sh
