@@ -23,6 +23,13 @@ SDL_Event keyDown(SDL_Scancode scancode, Uint16 mod = KMOD_NONE, Uint8 repeat = 
     return event;
 }
 
+// The key that gives @ without Shift, as on Japanese keyboards.
+SDL_Event atKey(SDL_Scancode scancode, Uint16 mod) {
+    SDL_Event event = keyDown(scancode, mod);
+    event.key.keysym.sym = SDLK_AT;
+    return event;
+}
+
 SDL_Event textInput(const char* utf8) {
     SDL_Event event{};
     event.type = SDL_TEXTINPUT;
@@ -72,6 +79,8 @@ TEST(WindowKeys, TranslateAsThePc98KeyboardDoes) {
         {"Ctrl+Shift+Z", keyDown(SDL_SCANCODE_Z, KMOD_LCTRL | KMOD_LSHIFT), key(singleKey(26))},
         {"Ctrl+Space is NUL", keyDown(SDL_SCANCODE_SPACE, KMOD_LCTRL), ext(3)},
         {"Ctrl+@ is NUL", keyDown(SDL_SCANCODE_2, KMOD_LCTRL | KMOD_LSHIFT), ext(3)},
+        {"Ctrl+@ on a Japanese layout", atKey(SDL_SCANCODE_LEFTBRACKET, KMOD_LCTRL), ext(3)},
+        {"@ alone is text", atKey(SDL_SCANCODE_LEFTBRACKET, KMOD_NONE), nothing},
         {"AltGr letter is text, not control", keyDown(SDL_SCANCODE_Q, KMOD_RCTRL | KMOD_RALT), nothing},
         {"letter key: its text event carries it", keyDown(SDL_SCANCODE_A), nothing},
         {"space key: likewise", keyDown(SDL_SCANCODE_SPACE), nothing},

@@ -87,8 +87,10 @@ WindowAction translateKeyDown(const SDL_KeyboardEvent& key) {
         if (scancode >= SDL_SCANCODE_A && scancode <= SDL_SCANCODE_Z) {
             return keyAction(singleKey(static_cast<std::uint8_t>(1 + (scancode - SDL_SCANCODE_A))));
         }
-        // Ctrl+@ (the @ sits on the 2 key) and Ctrl+Space: the NUL key.
-        if (scancode == SDL_SCANCODE_SPACE || scancode == SDL_SCANCODE_2) return keyAction(extendedKey(3));
+        // Ctrl+@ (on its own key, as on the PC-9801, or on the 2 key) and
+        // Ctrl+Space: the NUL key.
+        if (scancode == SDL_SCANCODE_SPACE || scancode == SDL_SCANCODE_2 || key.keysym.sym == SDLK_AT)
+            return keyAction(extendedKey(3));
     }
     // Printable characters come from the text event SDL sends beside this one.
     return {};
