@@ -1,0 +1,91 @@
+// The keyboard buffer the presenters fill, and the choice of key source.
+#include <gtest/gtest.h>
+#include <fcntl.h>
+#include <unistd.h>
+
+#include "platform/keyboard/key_source.h"
+#include "platform/keyboard/keyboard.h"
+#include "platform/machine/presenter.h"
+#include "platform/machine/streams.h"
+
+namespace tarvenox {
+namespace {
+
+struct KeyPresenter : Presenter {
+    void service() override {}
+    void shutdown() override {}
+    bool providesKeys() const override { return true; }
+    void setKeysEnabled(bool enabled) override { keysEnabled = enabled; }
+    bool keysEnabled = true;
+};
+
+class KeySources : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_EQ(pipe(fds), 0);
+        nullDevice = open("/dev/null", O_RDONLY);
+    }
+    void TearDown() override {
+        discardTypeAhead();
+        shutdownPresenter();
+        setProgramStreams(0, 1);
+        chooseKeySource();
+        for (int fd : {fds[0], fds[1], nullDevice}) close(fd);
+    }
+    KeyPresenter* usePresenter(int input) {
+        auto presenter = std::make_unique<KeyPresenter>();
+        KeyPresenter* raw = presenter.get();
+        setPresenter(std::move(presenter));
+        setProgramStreams(input, 1);
+        chooseKeySource();
+        return raw;
+    }
+    int fds[2] = {-1, -1};
+    int nullDevice = -1;
+};
+
+TEST_F(KeySources, PresenterKeysComeInOrderAndTypeAheadCanBeDiscarded) {
+    usePresenter(nullDevice);  // a character device, not redirected
+    EXPECT_EQ(keySource(), KeySource::presenter);
+    pushKey(singleKey('a'));
+    pushKey(extendedKey(59));
+    pushKey(doubleKey(0x8C, 0x8B));
+    EXPECT_EQ(pollKey(), singleKey('a'));
+    EXPECT_EQ(pollKey(), extendedKey(59));
+    EXPECT_EQ(pollKey(), doubleKey(0x8C, 0x8B));
+    EXPECT_TRUE(pollKey().empty());
+    pushKey(singleKey(13));
+    discardTypeAhead();
+    EXPECT_TRUE(pollKey().empty());
+}
+
+TEST_F(KeySources, AFullBufferDropsNewKeysNotOldOnes) {
+    usePresenter(nullDevice);
+    for (int i = 0; i < 200; ++i) pushKey(singleKey(static_cast<std::uint8_t>(i)));
+    int taken = 0;
+    for (KeyText key = pollKey(); !key.empty(); key = pollKey()) {
+        EXPECT_EQ(key, singleKey(static_cast<std::uint8_t>(taken)));
+        ++taken;
+    }
+    EXPECT_GT(taken, 15);
+    EXPECT_LT(taken, 200);
+}
+
+TEST_F(KeySources, RedirectedInputWinsAndSilencesThePresenter) {
+    KeyPresenter* presenter = usePresenter(fds[0]);
+    EXPECT_EQ(keySource(), KeySource::redirectedInput);
+    EXPECT_FALSE(presenter->keysEnabled);
+    ASSERT_EQ(write(fds[1], "\r", 1), 1);
+    EXPECT_EQ(pollKey(), singleKey(13));
+    EXPECT_TRUE(pollKey().empty());  // open, nothing more: no wait
+}
+
+TEST_F(KeySources, NoPresenterAndNoTerminalMeansNoKeys) {
+    setProgramStreams(nullDevice, 1);
+    chooseKeySource();
+    EXPECT_EQ(keySource(), KeySource::none);
+    EXPECT_TRUE(pollKey().empty());
+}
+
+}  // namespace
+}  // namespace tarvenox
