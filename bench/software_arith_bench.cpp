@@ -6,6 +6,7 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
+#include <cstdlib>
 
 #include "platform/arith/arithmetic.h"
 #include "platform/arith/native_unit.h"
@@ -138,6 +139,25 @@ BENCHMARK(nativeDivide);
 BENCHMARK(softwareDivide);
 BENCHMARK(nativeSquareRootMultiply);
 BENCHMARK(softwareSquareRootMultiply);
+void nativeSine(benchmark::State& state) {
+    long double x = native::multiplySingle(native::loadSingle(singleFromBits(0x3E2AAAABu)), singleFromBits(0x4048F5C3u));
+    for (auto _ : state) {
+        long double y = native::sineOf(x);
+        benchmark::DoNotOptimize(y);
+    }
+    perOperation(state, 1);
+}
+void softwareSine(benchmark::State& state) {
+    WorkingValue x = software::multiply(software::load(singleFromBits(0x3E2AAAABu)), singleFromBits(0x4048F5C3u));
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(x);
+        WorkingValue y = software::sine(x);
+        benchmark::DoNotOptimize(y);
+    }
+    perOperation(state, 1);
+}
+BENCHMARK(nativeSine);
+BENCHMARK(softwareSine);
 BENCHMARK(softwareMultiplyValues);
 BENCHMARK(softwareAddValues);
 
@@ -170,6 +190,41 @@ void sinePass(benchmark::State& state, ArithmeticMode mode) {
 }
 BENCHMARK_CAPTURE(sinePass, coprocessor, ArithmeticMode::coprocessor);
 BENCHMARK_CAPTURE(sinePass, software, ArithmeticMode::software);
+
+// The same pass on the software unit called directly, with the status tests
+// and the sine's range check where the operations make them: what the pass
+// costs without passing working values through x87 registers.
+[[gnu::always_inline]] inline void check() {
+    if (software::statusFlags & 0x0D) [[unlikely]]
+        std::abort();
+}
+void sinePassSoftwareUnit(benchmark::State& state) {
+    software::statusFlags = 0;
+    testCounter = Single{};
+    for (auto _ : state) {
+        WorkingValue argument = software::multiply(software::load(sineFactor), piValue);
+        if (biasedExponentOf(argument) > 16383 + 30) std::abort();
+        check();
+        WorkingValue sineValue = software::sine(argument);
+        functionResult = software::store(sineValue);
+        check();
+        std::int16_t colorA = software::roundToInt16(software::load(slot6));
+        check();
+        std::int16_t colorB = software::roundToInt16(software::load(slot7));
+        check();
+        testCounter = software::store(software::add(software::load(testCounter), oneValue));
+        check();
+        testCounter = software::store(software::add(software::load(testCounter), oneValue));
+        check();
+        WorkingValue right = software::load(lastCount);
+        if (software::compareValues(software::load(testCounter), right) == Comparison::greater) testCounter = Single{};
+        check();
+        benchmark::DoNotOptimize(colorA);
+        benchmark::DoNotOptimize(colorB);
+    }
+    benchmark::DoNotOptimize(functionResult);
+}
+BENCHMARK(sinePassSoftwareUnit);
 
 }  // namespace
 }  // namespace tarvenox

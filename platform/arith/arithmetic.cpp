@@ -50,8 +50,26 @@ inline void testStatus(const void* place) {
         failAt(errorOfStatus(software::statusFlags), place);
 }
 
-inline WorkingValue softwareValueOf(long double x) { return workingOf(x); }
-inline long double nativeValueOf(WorkingValue value) { return nativeOf(value); }
+// A long double argument arrives in memory: its bytes are read there, not
+// copied through an x87 register, and a result is loaded from one place.
+// This keeps the hand-over between the inline operations and the software
+// unit to plain moves.
+inline WorkingValue softwareValueOf(const long double& x) {
+    std::uint64_t significand;
+    std::uint32_t signExponent;
+    asm("movq %2, %0\n\tmovzwl 8+%2, %1" : "=r"(significand), "=r"(signExponent) : "m"(x));
+    return makeWorkingValue(static_cast<std::uint16_t>(signExponent), significand);
+}
+
+inline long double nativeValueOf(WorkingValue value) {
+    struct {
+        std::uint64_t significand;
+        std::uint64_t signExponent;
+    } slot{value.significand, value.signExponent};
+    long double x;
+    asm("fldt %1" : "=t"(x) : "m"(slot));
+    return x;
+}
 
 }  // namespace
 

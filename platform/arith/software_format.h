@@ -3,6 +3,7 @@
 // status bits, and the one rounding step every operation ends with. Kept
 // inline so that each operation compiles into a single straight path.
 #include <cstdint>
+#include <utility>
 
 #include "platform/arith/software_unit.h"
 
@@ -106,9 +107,55 @@ inline WorkingValue singleOperand(std::uint32_t bits, WorkingValue left) {
     return widenSingle(bits);
 }
 
+// Normal and finite: the cores below take these directly.
+inline bool ordinary(WorkingValue v) {
+    unsigned e = biasedExponentOf(v);
+    return e != 0 && e != unsigned(specialExponent);
+}
+
 // The cores on finite, non-zero operands.
-WorkingValue addCore(bool leftSign, int leftExponent, std::uint64_t left, bool rightSign, int rightExponent,
-                     std::uint64_t right);
+inline WorkingValue addCore(bool leftSign, int leftExponent, std::uint64_t left, bool rightSign, int rightExponent,
+                     std::uint64_t right) {
+    if (leftExponent < rightExponent || (leftExponent == rightExponent && left < right)) {
+        std::swap(leftSign, rightSign);
+        std::swap(leftExponent, rightExponent);
+        std::swap(left, right);
+    }
+    // The smaller operand aligned to the larger one's last bit: a whole word
+    // above it (high) and one below (low). Beyond 64 bits of gap the bits
+    // shifted out of low are kept as a sticky bit.
+    unsigned gap = unsigned(leftExponent - rightExponent);
+    std::uint64_t high;
+    std::uint64_t low;
+    if (gap < 64) [[likely]] {
+        high = right >> gap;
+        low = (right << (63 - gap)) << 1;
+    } else if (gap < 128) {
+        high = 0;
+        low = (right >> (gap - 64)) | (((right << (127 - gap)) << 1) != 0);
+    } else {
+        high = 0;
+        low = 1;
+    }
+    if (leftSign == rightSign) {
+        std::uint64_t sum = left + high;
+        if (sum < left) {  // a carry out of the significand
+            std::uint64_t extra = (low >> 1) | (sum << 63) | (low & 1);
+            return roundPack(leftSign, leftExponent + 1, (sum >> 1) | leadingBit, extra);
+        }
+        return roundPack(leftSign, leftExponent, sum, low);
+    }
+    std::uint64_t differenceLow = 0 - low;
+    std::uint64_t differenceHigh = left - high - (low != 0);
+    if (differenceHigh & leadingBit) [[likely]]
+        return roundPack(leftSign, leftExponent, differenceHigh, differenceLow);
+    if ((differenceHigh | differenceLow) == 0) return zeroValue(false);  // exact cancellation is +0
+    u128 difference = (u128(differenceHigh) << 64) | differenceLow;
+    int leading = differenceHigh != 0 ? __builtin_clzll(differenceHigh) : 64 + __builtin_clzll(differenceLow);
+    difference <<= leading;
+    return roundPack(leftSign, leftExponent - leading, std::uint64_t(difference >> 64), std::uint64_t(difference));
+}
+
 inline WorkingValue multiplyCore(bool sign, int leftExponent, std::uint64_t left, int rightExponent,
                                  std::uint64_t right) {
     u128 product = u128(left) * right;

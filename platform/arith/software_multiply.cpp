@@ -8,11 +8,6 @@ using namespace format;
 
 namespace {
 
-inline bool ordinary(WorkingValue v) {
-    unsigned e = biasedExponentOf(v);
-    return e != 0 && e != unsigned(specialExponent);
-}
-
 WorkingValue multiplySpecial(WorkingValue left, WorkingValue right) {
     if (isNaN(left) || isNaN(right)) return propagateNaN(left, right);
     bool sign = signOf(left) != signOf(right);

@@ -4,7 +4,7 @@
 
 namespace tarvenox::software {
 
-std::uint16_t statusFlags = 0;
+thread_local std::uint16_t statusFlags = 0;
 
 }  // namespace tarvenox::software
 

@@ -14,18 +14,38 @@ namespace {
 constexpr WorkingValue quarterPi = makeWorkingValue(0x3FFE, 0xC90FDAA22168C235);
 constexpr WorkingValue one = makeWorkingValue(0x3FFF, 0x8000000000000000);
 
+// The general operations, with their common case inline.
+inline WorkingValue times(WorkingValue a, WorkingValue b) {
+    if (ordinary(a) && ordinary(b)) [[likely]]
+        return multiplyCore(signOf(a) != signOf(b), biasedExponentOf(a), a.significand, biasedExponentOf(b),
+                            b.significand);
+    return multiplyValues(a, b);
+}
+
+inline WorkingValue plus(WorkingValue a, WorkingValue b) {
+    if (ordinary(a) && ordinary(b)) [[likely]]
+        return addCore(signOf(a), biasedExponentOf(a), a.significand, signOf(b), biasedExponentOf(b), b.significand);
+    return addValues(a, b);
+}
+
+// c0 + c1 z + ... + c6 z^6 in Estrin's order: pairs, then pairs of pairs,
+// so that the dependent chain is four steps deep instead of twelve.
+WorkingValue polynomial(const WorkingValue (&c)[7], WorkingValue z) {
+    WorkingValue z2 = times(z, z);
+    WorkingValue z4 = times(z2, z2);
+    WorkingValue low = plus(plus(c[0], times(c[1], z)), times(plus(c[2], times(c[3], z)), z2));
+    WorkingValue high = plus(plus(c[4], times(c[5], z)), times(c[6], z2));
+    return plus(low, times(high, z4));
+}
+
 WorkingValue sinePolynomial(WorkingValue r) {
-    WorkingValue z = multiplyValues(r, r);
-    WorkingValue t = sineCoefficients[6];
-    for (int k = 5; k >= 0; --k) t = addValues(multiplyValues(t, z), sineCoefficients[k]);
-    return addValues(r, multiplyValues(multiplyValues(t, z), r));
+    WorkingValue z = times(r, r);
+    return plus(r, times(times(polynomial(sineCoefficients, z), z), r));
 }
 
 WorkingValue cosinePolynomial(WorkingValue r) {
-    WorkingValue z = multiplyValues(r, r);
-    WorkingValue v = cosineCoefficients[6];
-    for (int k = 5; k >= 0; --k) v = addValues(multiplyValues(v, z), cosineCoefficients[k]);
-    return addValues(one, multiplyValues(v, z));
+    WorkingValue z = times(r, r);
+    return plus(one, times(polynomial(cosineCoefficients, z), z));
 }
 
 bool belowQuarterPi(WorkingValue magnitude) {

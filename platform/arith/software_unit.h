@@ -12,7 +12,8 @@ namespace tarvenox::software {
 
 // x87 status word bits: invalid 0x01, denormal 0x02, zero-divide 0x04,
 // overflow 0x08, underflow 0x10, precision 0x20.
-extern std::uint16_t statusFlags;
+// One set per thread, as each thread would have its own unit.
+extern thread_local std::uint16_t statusFlags;
 
 WorkingValue load(Single value);
 Single store(WorkingValue value);
