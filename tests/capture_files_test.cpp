@@ -26,7 +26,7 @@ protected:
         fs::create_directories(root);
     }
     void TearDown() override {
-        initCapture("");  // leaves capturing off
+        stopCapture();
         fs::remove_all(root);
         ScreenTest::TearDown();
     }

@@ -96,6 +96,8 @@ void initCapture(const char* folder) {
 
 bool captureEnabled() { return state.folder >= 0; }
 
+void stopCapture() { stopCapturing(); }
+
 void captureIfChanged() {
     if (!captureEnabled()) return;
     const ScreenModel& model = screenModel();

@@ -11,6 +11,8 @@ namespace tarvenox {
 // be used, one line on standard error and capturing stays off.
 void initCapture(const char* folder);
 bool captureEnabled();
+// Capturing off, the folder let go (tests; a later initCapture starts anew).
+void stopCapture();
 
 // Writes a capture when the screen changed since the last one. Called when a
 // key loop begins to wait and just before the end-of-program steps.

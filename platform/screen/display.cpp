@@ -29,7 +29,7 @@ bool fitsInt16(Single value) {
 }
 
 void setInk(ScreenModel& model, int foreground, int background) {
-    model.ink = textAttribute(foreground, background);
+    storeInk(model, inkOf(foreground, background));
     model.inkForeground = static_cast<std::uint8_t>(foreground & 15);
     model.inkBackground = static_cast<std::uint8_t>(background & 15);
 }
@@ -120,7 +120,7 @@ TARVENOX_ENTRY void writeText(std::string_view shiftJis) {
     servicePresenter();
     if (shiftJis.empty()) return;
     ScreenModel& model = screenModel();
-    writeCharacters(model, shiftJis);
+    if (!writeWithinRow(model, shiftJis)) writeCharacters(model, shiftJis);
     changed(model);
 }
 
@@ -134,7 +134,7 @@ TARVENOX_ENTRY void lineEnd() {
 TARVENOX_ENTRY void printText(std::string_view shiftJis) {
     servicePresenter();
     ScreenModel& model = screenModel();
-    writeCharacters(model, shiftJis);
+    if (!writeWithinRow(model, shiftJis)) writeCharacters(model, shiftJis);
     makeLineEnd(model);
     changed(model);
 }

@@ -12,8 +12,25 @@
 
 namespace tarvenox {
 
-using OptionalArgument = std::optional<std::int16_t>;
-constexpr OptionalArgument absent = std::nullopt;
+// An optional 16-bit argument, used like std::optional<std::int16_t> but
+// held in one 32-bit word: GCC passes a std::optional<short> through memory in
+// halves that the callee reads back whole, which stalls every locate of the
+// timed loops.
+class OptionalArgument {
+public:
+    constexpr OptionalArgument() = default;
+    constexpr OptionalArgument(std::nullopt_t) {}
+    constexpr OptionalArgument(std::int16_t value) : bits(0x10000u | static_cast<std::uint16_t>(value)) {}
+
+    constexpr bool has_value() const { return bits != 0; }
+    constexpr explicit operator bool() const { return has_value(); }
+    constexpr std::int16_t operator*() const { return static_cast<std::int16_t>(bits & 0xFFFFu); }
+    constexpr std::int16_t value_or(std::int16_t otherwise) const { return has_value() ? **this : otherwise; }
+
+private:
+    std::uint32_t bits = 0;  // bit 16: present; bits 15..0: the value
+};
+constexpr OptionalArgument absent{};
 
 void setScreenMode(OptionalArgument mode, OptionalArgument colourCodeRange, OptionalArgument activePage,
                    OptionalArgument displayPage, OptionalArgument keepSwitch);

@@ -2,15 +2,7 @@
 
 namespace tarvenox {
 
-const GraphicsPalette defaultGraphicsPalette = {{
-    {0, 0, 0},    {0, 0, 10},  {0, 10, 0},  {0, 10, 10},  {10, 0, 0},  {10, 0, 10},  {10, 10, 0},  {12, 12, 12},
-    {7, 7, 7},    {0, 0, 15},  {0, 15, 0},  {0, 15, 15},  {15, 0, 0},  {15, 0, 15},  {15, 15, 0},  {15, 15, 15},
-}};
-
-ScreenModel& screenModel() {
-    static ScreenModel model;
-    return model;
-}
+constinit ScreenModel theScreenModel{};
 
 void resetScreenModel() {
     // Field by field: the model is too large for a temporary on the stack.
@@ -31,14 +23,6 @@ void resetScreenModel() {
     m.inkForeground = 15;
     m.inkBackground = 0;
     m.version = version + 1;
-}
-
-TextCell textAttribute(int foreground, int background) {
-    TextCell cell;
-    cell.blink = (foreground & 0x10) != 0;
-    cell.reverse = background != 0;
-    cell.colour = static_cast<std::uint8_t>((cell.reverse ? background : foreground) & 7);
-    return cell;
 }
 
 }  // namespace tarvenox

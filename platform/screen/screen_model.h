@@ -3,7 +3,9 @@
 // 16 graphics colours. The display operations (display.h) change it; the
 // presenters and the capture only read it.
 #include <array>
+#include <cstddef>
 #include <cstdint>
+#include <cstring>
 
 namespace tarvenox {
 
@@ -36,7 +38,10 @@ struct PaletteEntry {
     std::uint8_t red = 0, green = 0, blue = 0;
 };
 using GraphicsPalette = std::array<PaletteEntry, 16>;
-extern const GraphicsPalette defaultGraphicsPalette;
+inline constexpr GraphicsPalette defaultGraphicsPalette = {{
+    {0, 0, 0},   {0, 0, 10},  {0, 10, 0},  {0, 10, 10},  {10, 0, 0},  {10, 0, 10},  {10, 10, 0},  {12, 12, 12},
+    {7, 7, 7},   {0, 0, 15},  {0, 15, 0},  {0, 15, 15},  {15, 0, 0},  {15, 0, 15},  {15, 15, 0},  {15, 15, 15},
+}};
 
 struct TextCursor {
     int row = 1;     // 1..25
@@ -82,13 +87,48 @@ struct ScreenModel {
     const GraphicsPlane& shownPage() const { return pages[displayPage]; }
 };
 
-// The one screen of the program.
-ScreenModel& screenModel();
+// The one screen of the program, initialised at compile time (no order of
+// start-up to get wrong) and reached without a call: the display operations
+// run on every pass of the timed loops.
+extern ScreenModel theScreenModel;
+inline ScreenModel& screenModel() { return theScreenModel; }
 
 // Back to the state before the first setScreenMode (tests); version still grows.
 void resetScreenModel();
 
-// The cell attribute of a text colour pair: colour, blink and reverse flags.
-TextCell textAttribute(int foreground, int background);
+// The attribute in effect (model.ink): colour 0..7, blink and reverse flags.
+struct InkAttribute {
+    std::uint8_t colour;
+    bool blink, reverse;
+};
+
+// The attribute of a text colour pair: bit 4 of the foreground blinks, a
+// background 1..15 reverses and gives the colour, bit 3 is dropped.
+constexpr InkAttribute inkOf(int foreground, int background) {
+    return InkAttribute{static_cast<std::uint8_t>((background != 0 ? background : foreground) & 7),
+                        (foreground & 0x10) != 0, background != 0};
+}
+
+// model.ink is written and read back as one word of the cell's size, so the
+// writer that follows setColor on every pass of the timed loops reads it
+// straight from the store instead of waiting for byte stores to merge.
+inline void storeInk(ScreenModel& model, InkAttribute ink) {
+    static_assert(sizeof(TextCell) == 6 && offsetof(TextCell, colour) == 3 && offsetof(TextCell, blink) == 4 &&
+                  offsetof(TextCell, reverse) == 5);
+    const std::uint32_t low = 0x20u | std::uint32_t{ink.colour} << 24;
+    const std::uint16_t high = static_cast<std::uint16_t>(ink.blink | ink.reverse << 8);
+    auto* bytes = reinterpret_cast<unsigned char*>(&model.ink);
+    std::memcpy(bytes, &low, sizeof low);
+    std::memcpy(bytes + 4, &high, sizeof high);
+}
+
+inline InkAttribute loadInk(const ScreenModel& model) {
+    std::uint32_t low;
+    std::uint16_t high;
+    const auto* bytes = reinterpret_cast<const unsigned char*>(&model.ink);
+    std::memcpy(&low, bytes, sizeof low);
+    std::memcpy(&high, bytes + 4, sizeof high);
+    return InkAttribute{static_cast<std::uint8_t>(low >> 24), (high & 1) != 0, (high & 0x100) != 0};
+}
 
 }  // namespace tarvenox

@@ -76,10 +76,18 @@ void writeCharacters(ScreenModel& model, std::string_view text) {
     const std::size_t length = text.size();
     const bool painting = paintsText(model);
     TextPlane& plane = writtenPlane(model);
-    TextCell ink = model.ink;
-    if (painting) ink = TextCell{};  // no blinking and no reversing in mode 87
+    // Cells are stored as two words, the attribute kept in registers: this
+    // runs on every pass of the timed loops. Mode 87 knows no blinking and no
+    // reversing.
+    const InkAttribute ink = loadInk(model);
+    const std::uint32_t colourBits = std::uint32_t{painting ? static_cast<std::uint8_t>(model.inkForeground & 7)
+                                                            : ink.colour}
+                                     << 24;
+    const std::uint16_t flagBits = painting ? 0 : static_cast<std::uint16_t>(ink.blink | ink.reverse << 8);
+    const auto store = [colourBits, flagBits](TextCell& cell, std::uint16_t character, CellHalf half) {
+        putCell(cell, character | std::uint32_t{static_cast<std::uint8_t>(half)} << 16 | colourBits, flagBits);
+    };
     const DrawnColours colours{static_cast<std::uint8_t>(model.inkForeground & 15), model.inkBackground};
-    if (painting) ink.colour = static_cast<std::uint8_t>(model.inkForeground & 7);
 
     std::size_t i = 0;
     while (i < length) {
@@ -92,10 +100,7 @@ void writeCharacters(ScreenModel& model, std::string_view text) {
                 auto& cells = plane[model.cursor.row - 1];
                 if (cells[textColumns - 1].half == CellHalf::right)
                     blankHalf(model, cells, model.cursor.row, textColumns - 1);
-                TextCell& cell = cells[textColumns - 1];
-                cell = ink;
-                cell.character = 0x20;
-                cell.half = CellHalf::single;
+                store(cells[textColumns - 1], 0x20, CellHalf::single);
                 if (painting) {
                     model.drawnColours[model.cursor.row - 1][textColumns - 1] = colours;
                     paintCellBlock(model, model.cursor.row, textColumns);
@@ -115,22 +120,13 @@ void writeCharacters(ScreenModel& model, std::string_view text) {
             if (isLeadByte(b) && i + 1 < length) {
                 if (column >= textColumns) break;
                 const auto code = static_cast<std::uint16_t>(b << 8 | bytes[i + 1]);
-                TextCell& left = cells[column - 1];
-                TextCell& right = cells[column];
-                left = ink;
-                left.character = code;
-                left.half = CellHalf::left;
-                right = ink;
-                right.character = code;
-                right.half = CellHalf::right;
+                store(cells[column - 1], code, CellHalf::left);
+                store(cells[column], code, CellHalf::right);
                 column += 2;
                 i += 2;
             } else {
                 if (column > textColumns) break;
-                TextCell& cell = cells[column - 1];
-                cell = ink;
-                cell.character = b;
-                cell.half = CellHalf::single;
+                store(cells[column - 1], b, CellHalf::single);
                 ++column;
                 ++i;
             }

@@ -1,0 +1,147 @@
+// One pass's screen work of a timed loop against a bare copy of the same
+// bytes and attributes into a cell array, and the cost of composing a frame.
+// The goal: the pass's screen work at most 3 times the bare copy.
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "platform/screen/compose.h"
+#include "platform/screen/display.h"
+#include "platform/screen/screen_model.h"
+
+namespace tarvenox {
+namespace {
+
+const std::string_view countText = " 30000 ";  // a number of the count column
+const std::string_view kai = "\x89\xf1";       // 回
+
+void prepare() {
+    resetScreenModel();
+    setScreenMode(88, 3, absent, absent, 1);
+    setCursorVisible(0);
+    clearScreen();
+}
+
+void BM_PassScreenWork(benchmark::State& state) {
+    prepare();
+    for (auto _ : state) {
+        locate(6, 28);
+        setColor(7);
+        writeText(countText);
+        locate(6, 40);
+        setColor(26);
+        printText(kai);
+    }
+    benchmark::DoNotOptimize(screenModel().text[5][27]);
+}
+BENCHMARK(BM_PassScreenWork);
+
+// The pass's operations one by one, to see where its time goes.
+void BM_Locate(benchmark::State& state) {
+    prepare();
+    for (auto _ : state) locate(6, 28);
+}
+BENCHMARK(BM_Locate);
+
+void BM_SetColor(benchmark::State& state) {
+    prepare();
+    for (auto _ : state) setColor(26);
+}
+BENCHMARK(BM_SetColor);
+
+void BM_WriteNumberText(benchmark::State& state) {
+    prepare();
+    for (auto _ : state) {
+        screenModel().cursor.column = 28;
+        writeText(countText);
+    }
+}
+BENCHMARK(BM_WriteNumberText);
+
+void BM_PrintKai(benchmark::State& state) {
+    prepare();
+    for (auto _ : state) {
+        screenModel().cursor.row = 6;
+        screenModel().cursor.column = 40;
+        printText(kai);
+    }
+}
+BENCHMARK(BM_PrintKai);
+
+TextPlane bareCells;
+
+void BM_BareCopy(benchmark::State& state) {
+    TextCell white{};
+    TextCell green{};
+    green.colour = 2;
+    green.blink = true;
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(countText.data());
+        auto* cells = &bareCells[5][27];
+        for (std::size_t i = 0; i < countText.size(); ++i) {
+            cells[i] = white;
+            cells[i].character = static_cast<std::uint8_t>(countText[i]);
+        }
+        auto* wide = &bareCells[5][39];
+        const auto code = static_cast<std::uint16_t>(static_cast<std::uint8_t>(kai[0]) << 8 |
+                                                     static_cast<std::uint8_t>(kai[1]));
+        wide[0] = green;
+        wide[0].character = code;
+        wide[0].half = CellHalf::left;
+        wide[1] = green;
+        wide[1].character = code;
+        wide[1].half = CellHalf::right;
+        benchmark::ClobberMemory();
+    }
+}
+BENCHMARK(BM_BareCopy);
+
+void BM_ComposeFrame(benchmark::State& state) {
+    prepare();
+    for (int r = 1; r <= 25; ++r) {
+        locate(r, 1);
+        setColor(r % 8, r % 3 == 0 ? 6 : 0);
+        writeText(std::string(38, 'A') + std::string(20, '\x89').replace(1, 1, "\xf1"));
+    }
+    std::vector<std::uint8_t> frame(frameBytes);
+    for (auto _ : state) {
+        composeFrame(screenModel(), true, frame.data());
+        benchmark::DoNotOptimize(frame.data());
+    }
+}
+BENCHMARK(BM_ComposeFrame)->Unit(benchmark::kMicrosecond);
+
+// Prints the ratio of the two pass figures after the usual table.
+class RatioReporter : public benchmark::ConsoleReporter {
+public:
+    void ReportRuns(const std::vector<Run>& runs) override {
+        for (const auto& run : runs)
+            if (!run.error_occurred) nanoseconds[run.benchmark_name()] = run.GetAdjustedCPUTime();
+        ConsoleReporter::ReportRuns(runs);
+    }
+    void Finalize() override {
+        ConsoleReporter::Finalize();
+        // With repetitions, the medians.
+        const bool medians = nanoseconds.count("BM_PassScreenWork_median") != 0;
+        const auto pass = nanoseconds.find(medians ? "BM_PassScreenWork_median" : "BM_PassScreenWork");
+        const auto bare = nanoseconds.find(medians ? "BM_BareCopy_median" : "BM_BareCopy");
+        if (pass != nanoseconds.end() && bare != nanoseconds.end() && bare->second > 0)
+            std::printf("pass screen work / bare copy = %.2f (goal: at most 3)\n", pass->second / bare->second);
+    }
+
+private:
+    std::map<std::string, double> nanoseconds;
+};
+
+}  // namespace
+}  // namespace tarvenox
+
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    tarvenox::RatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    benchmark::Shutdown();
+}
