@@ -4,6 +4,7 @@
 // argument beyond. Also how often it stores the same single as FSIN.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -182,12 +183,23 @@ TEST(SoftwareSine, AgreementWithFsinAfterTheStore) {
     oracle::ControlWordScope controlWord;
     auto agreement = [&](const char* what, auto argumentOf, std::uint64_t count) {
         std::uint64_t same = 0;
+        std::uint64_t sameWorking = 0;
+        std::uint64_t widest = 0;  // units of the 64th bit between the two working values, same exponent
         for (std::uint64_t i = 0; i < count; ++i) {
             WorkingValue x = argumentOf(i);
-            same += sw::store(sw::sine(x)).bits == oracle::store(oracle::sine(x).value).bits;
+            WorkingValue software = sw::sine(x);
+            WorkingValue native = oracle::sine(x).value;
+            same += sw::store(software).bits == oracle::store(native).bits;
+            sameWorking += sameBits(software, native);
+            if (software.signExponent == native.signExponent) {
+                std::uint64_t apart = software.significand > native.significand ? software.significand - native.significand
+                                                                                 : native.significand - software.significand;
+                widest = std::max(widest, apart);
+            }
         }
-        std::printf("%s: %llu of %llu stored alike\n", what, static_cast<unsigned long long>(same),
-                    static_cast<unsigned long long>(count));
+        std::printf("%s: %llu of %llu stored alike, %llu working values alike, at most %llu units apart\n", what,
+                    static_cast<unsigned long long>(same), static_cast<unsigned long long>(count),
+                    static_cast<unsigned long long>(sameWorking), static_cast<unsigned long long>(widest));
     };
     agreement("0.16666667 neighbours x 3.14 (2^17 around the program's)",
               [](std::uint64_t i) { return sw::multiply(loaded(0x3E2AAAAB - 0x10000 + std::uint32_t(i)), Single{0x4048F5C3}); },
