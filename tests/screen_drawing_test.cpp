@@ -162,6 +162,30 @@ TEST_F(Drawing, ArgumentErrorsAreRaisedBeforeAnythingChanges) {
     }
 }
 
+// The failing place an error reports lies in the code that made the call.
+[[gnu::noinline]] void badColour() {
+    setColor(32);
+    asm volatile("");  // no tail call: the return address stays in here
+}
+[[gnu::noinline]] void badCorner() {
+    fillBox(0, 0, singleFromFloat(1e9f), singleFromFloat(0.0f), 1);
+    asm volatile("");
+}
+
+TEST_F(Drawing, ErrorsReportThePlaceOfTheProgramsCall) {
+    for (void (*caller)() : {badColour, badCorner}) {
+        std::uint32_t place = 0;
+        try {
+            caller();
+        } catch (const RaisedError& error) {
+            place = error.place;
+        }
+        const std::uint32_t start = failingPlace(reinterpret_cast<const void*>(caller));
+        EXPECT_GT(place, start);
+        EXPECT_LT(place, start + 64);
+    }
+}
+
 TEST_F(Drawing, OnlyTheLowEightBitsCountAndEdgesAreAccepted) {
     EXPECT_EQ(errorOf([] { locate(25, 80); }), 0);
     expectCursor(25, 80);

@@ -13,9 +13,10 @@ namespace tarvenox::testing {
 
 struct RaisedError {
     int number;
+    std::uint32_t place;
 };
 
-inline void throwingHook(int errorNumber, std::uint32_t) { throw RaisedError{errorNumber}; }
+inline void throwingHook(int errorNumber, std::uint32_t place) { throw RaisedError{errorNumber, place}; }
 
 class ScreenTest : public ::testing::Test {
 protected:

@@ -123,6 +123,19 @@ TEST_F(TextWriter, HalfCharactersAtBothEndsBecomeSpacesWithTheirAttribute) {
         {"write starts on a right half", 11, "A", 10},
         {"write ends before a right half", 9, "AB", 11},
     };
+    // The same through the wrapping path: a write from column 80 onto the
+    // right half of a character in 79..80.
+    clearScreen();
+    setColor(5);
+    locate(1, 79);
+    writeText("\x89\xf1");
+    setColor(6);
+    locate(1, 80);
+    writeText("AB");
+    EXPECT_EQ(cell(1, 79).character, ' ');
+    EXPECT_EQ(cell(1, 79).colour, 5);
+    EXPECT_EQ(cell(1, 80).character, 'A');
+    EXPECT_EQ(cell(2, 1).character, 'B');
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         clearScreen();
