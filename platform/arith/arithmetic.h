@@ -18,12 +18,12 @@ namespace tarvenox {
 
 enum class Comparison { less, equal, greater };
 
-[[gnu::always_inline]] inline WorkingValue load(Single value);
+[[gnu::always_inline]] inline WorkingValue load(const Single& value);
 [[gnu::always_inline]] inline Single store(WorkingValue value);
-[[gnu::always_inline]] inline WorkingValue add(WorkingValue left, Single right);
-[[gnu::always_inline]] inline WorkingValue subtract(WorkingValue left, Single right);
-[[gnu::always_inline]] inline WorkingValue multiply(WorkingValue left, Single right);
-[[gnu::always_inline]] inline WorkingValue divide(WorkingValue left, Single right);
+[[gnu::always_inline]] inline WorkingValue add(WorkingValue left, const Single& right);
+[[gnu::always_inline]] inline WorkingValue subtract(WorkingValue left, const Single& right);
+[[gnu::always_inline]] inline WorkingValue multiply(WorkingValue left, const Single& right);
+[[gnu::always_inline]] inline WorkingValue divide(WorkingValue left, const Single& right);
 [[gnu::always_inline]] inline WorkingValue squareRoot(WorkingValue value);
 [[gnu::always_inline]] inline WorkingValue sine(WorkingValue radians);
 [[gnu::always_inline]] inline WorkingValue floorValue(WorkingValue value);

@@ -6,8 +6,14 @@
 //
 // Every block is volatile with a memory clobber: the compiler must neither
 // fold nor reorder the arithmetic, nor move the program's variables across it.
-// The exceptions are masked (control word 0x133F); a status read (FNSTSW)
-// after each waiting operation finds what the unit would have signalled.
+//
+// The exceptions are masked (control word 0x133F). Invalid, zero-divide and
+// overflow then leave a NaN or an infinity, and with single right operands
+// nothing turns those back into a finite value: so the waiting operations test
+// their result (a stored single's exponent, FISTP's integer indefinite, the
+// argument of the square root and the sine), and only when it shows a masked
+// response read the status word (FNSTSW, which costs more than the
+// arithmetic) to tell the condition. The comparison reads it anyway.
 #include <cstdint>
 
 #include "platform/arith/single.h"
@@ -63,19 +69,22 @@ inline constexpr Single sineLimit{0x4F000000u};
     return x;
 }
 
-// Rounds to binary32 (FSTP m32); returns the status word.
-[[gnu::always_inline]] inline std::uint16_t storeSingle(long double x, Single& out) {
-    std::uint16_t status;
-    asm volatile("fstps %0\n\tfnstsw %1" : "=m"(out), "=a"(status) : "t"(x) : "st", "memory");
-    return status;
+// Rounds to binary32 (FSTP m32). With the exceptions masked an overflow
+// stores an infinity, and a pending condition's infinity or NaN is stored as
+// one: the caller tests the bits, not the status word.
+[[gnu::always_inline]] inline void storeSingle(long double x, Single& out) {
+    asm volatile("fstps %0" : "=m"(out) : "t"(x) : "st", "memory");
 }
 
+// An infinity or a NaN: the exponent field all ones.
+[[gnu::always_inline]] inline bool isMaskedResult(Single stored) { return (stored.bits & 0x7F800000u) == 0x7F800000u; }
+
 // FISTP m16 under the current rounding (to nearest, ties to even); out of
-// range gives invalid and the integer indefinite. Returns the status word.
-[[gnu::always_inline]] inline std::uint16_t storeInt16(long double x, std::int16_t& out) {
-    std::uint16_t status;
-    asm volatile("fistps %0\n\tfnstsw %1" : "=m"(out), "=a"(status) : "t"(x) : "st", "memory");
-    return status;
+// range (or from an infinity or NaN) it stores the integer indefinite.
+inline constexpr std::int16_t integerIndefinite = -32768;
+
+[[gnu::always_inline]] inline void storeInt16(long double x, std::int16_t& out) {
+    asm volatile("fistps %0" : "=m"(out) : "t"(x) : "st", "memory");
 }
 
 // FRNDINT under a temporary rounding toward minus infinity.
@@ -90,16 +99,20 @@ inline constexpr Single sineLimit{0x4F000000u};
     return x;
 }
 
-// FTST of the argument: the condition codes and every pending condition.
-[[gnu::always_inline]] inline std::uint16_t testValue(long double x) {
-    std::uint16_t status;
-    asm volatile("ftst\n\tfnstsw %0" : "=a"(status) : "t"(x) : "memory");
-    return status;
-}
-
-// Negative and not zero (C0 alone; a NaN compares unordered).
+// Condition codes of FTST/FCOM in a status word: below (C0 alone), for
+// decoding a status word already read.
 [[gnu::always_inline]] inline bool isBelowZero(std::uint16_t ftstStatus) {
     return (ftstStatus & conditionMask) == conditionC0;
+}
+[[gnu::always_inline]] inline bool isInsideSineRange(std::uint16_t status) {
+    return (status & conditionMask) == conditionC0;
+}
+
+// 0 > x, with FUCOMI: negative and not -0; a NaN compares unordered.
+[[gnu::always_inline]] inline bool isBelowZero(long double x) {
+    bool below;
+    asm volatile("fldz\n\tfucomip %%st(1), %%st" : "=@cca"(below) : "t"(x) : "memory");
+    return below;
 }
 
 [[gnu::always_inline]] inline long double squareRootOf(long double x) {
@@ -107,18 +120,16 @@ inline constexpr Single sineLimit{0x4F000000u};
     return x;
 }
 
-// |x| against 2^31: the condition codes and every pending condition. A NaN
-// compares unordered (and raises invalid, but the range decides first). The
-// asm pops its copy of x.
-[[gnu::always_inline]] inline std::uint16_t compareMagnitudeWithSineLimit(long double x) {
-    std::uint16_t status;
-    asm volatile("fabs\n\tfcomps %2\n\tfnstsw %0" : "=a"(status) : "t"(x), "m"(sineLimit) : "st", "memory");
-    return status;
-}
-
-// Inside the range: strictly below 2^31 (C0 alone).
-[[gnu::always_inline]] inline bool isInsideSineRange(std::uint16_t status) {
-    return (status & conditionMask) == conditionC0;
+// 2^31 > |x|, with FUCOMI: false for 2^31 and beyond, infinities and NaNs.
+[[gnu::always_inline]] inline bool isInsideSineRange(long double x) {
+    bool inside;
+    asm volatile(
+        "flds %2\n\tfld %%st(1)\n\tfabs\n\tfxch\n\t"
+        "fucomip %%st(1), %%st\n\tfstp %%st(0)"
+        : "=@cca"(inside)
+        : "t"(x), "m"(sineLimit)
+        : "memory");
+    return inside;
 }
 
 [[gnu::always_inline]] inline long double sineOf(long double x) {
@@ -131,6 +142,12 @@ inline constexpr Single sineLimit{0x4F000000u};
 [[gnu::always_inline]] inline std::uint16_t compareWith(long double left, long double right) {
     std::uint16_t status;
     asm volatile("fucompp\n\tfnstsw %0" : "=a"(status) : "t"(left), "u"(right) : "st", "st(1)", "memory");
+    return status;
+}
+
+[[gnu::always_inline]] inline std::uint16_t statusWord() {
+    std::uint16_t status;
+    asm volatile("fnstsw %0" : "=a"(status) : : "memory");
     return status;
 }
 

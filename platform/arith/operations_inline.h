@@ -43,9 +43,19 @@ inline WorkingValue workingOf(long double x) {
 // invalid 6, then zero-divide 11, then overflow 6.
 int errorOfStatus(std::uint16_t status);
 
-// Native failures: the exceptions cleared (FNCLEX), then the error of the
-// status word (or of the argument) raised at the caller's place.
+// Native failures: the exceptions cleared (FNCLEX), then the error raised at
+// the caller's place.
+// A compare's or a floor's status word showed a condition.
 [[noreturn, gnu::noinline, gnu::cold]] void nativeStatusFailure(std::uint16_t status);
+// A store gave an infinity or a NaN: the status word tells which condition
+// (an infinity without one is still beyond the largest single: 6).
+[[noreturn, gnu::noinline, gnu::cold]] void nativeStoreFailure();
+// FISTP gave the integer indefinite: an error if the status word shows one,
+// otherwise -32768 was the true result and this returns.
+[[gnu::noinline, gnu::cold]] void nativeIndefiniteCheck();
+// A negative square root or a sine argument out of range: error 5.
+[[noreturn, gnu::noinline, gnu::cold]] void nativeArgumentFailure();
+// Earlier forms, taking a status word already read.
 [[noreturn, gnu::noinline, gnu::cold]] void nativeSquareRootFailure(std::uint16_t ftstStatus);
 [[noreturn, gnu::noinline, gnu::cold]] void nativeSineFailure(std::uint16_t rangeStatus);
 
@@ -66,7 +76,7 @@ int errorOfStatus(std::uint16_t status);
 
 }  // namespace unit
 
-[[gnu::always_inline]] inline WorkingValue load(Single value) {
+[[gnu::always_inline]] inline WorkingValue load(const Single& value) {
     long double x;
     if (unit::softwareMode) [[unlikely]]
         x = unit::softwareLoad(value);
@@ -80,15 +90,15 @@ int errorOfStatus(std::uint16_t status);
     if (unit::softwareMode) [[unlikely]]
         return unit::softwareStore(x);
     Single result;
-    std::uint16_t status = native::storeSingle(x, result);
-    if (status & native::errorFlags) [[unlikely]]
-        unit::nativeStatusFailure(status);
+    native::storeSingle(x, result);
+    if (native::isMaskedResult(result)) [[unlikely]]
+        unit::nativeStoreFailure();
     return result;
 }
 
 // Add, subtract, multiply, divide do not wait for the unit: a condition they
 // raise is found by the next operation that does.
-[[gnu::always_inline]] inline WorkingValue add(WorkingValue left, Single right) {
+[[gnu::always_inline]] inline WorkingValue add(WorkingValue left, const Single& right) {
     long double x = unit::nativeOf(left);
     if (unit::softwareMode) [[unlikely]]
         x = unit::softwareAdd(x, right);
@@ -97,7 +107,7 @@ int errorOfStatus(std::uint16_t status);
     return unit::workingOf(x);
 }
 
-[[gnu::always_inline]] inline WorkingValue subtract(WorkingValue left, Single right) {
+[[gnu::always_inline]] inline WorkingValue subtract(WorkingValue left, const Single& right) {
     long double x = unit::nativeOf(left);
     if (unit::softwareMode) [[unlikely]]
         x = unit::softwareSubtract(x, right);
@@ -106,7 +116,7 @@ int errorOfStatus(std::uint16_t status);
     return unit::workingOf(x);
 }
 
-[[gnu::always_inline]] inline WorkingValue multiply(WorkingValue left, Single right) {
+[[gnu::always_inline]] inline WorkingValue multiply(WorkingValue left, const Single& right) {
     long double x = unit::nativeOf(left);
     if (unit::softwareMode) [[unlikely]]
         x = unit::softwareMultiply(x, right);
@@ -115,7 +125,7 @@ int errorOfStatus(std::uint16_t status);
     return unit::workingOf(x);
 }
 
-[[gnu::always_inline]] inline WorkingValue divide(WorkingValue left, Single right) {
+[[gnu::always_inline]] inline WorkingValue divide(WorkingValue left, const Single& right) {
     long double x = unit::nativeOf(left);
     if (unit::softwareMode) [[unlikely]]
         x = unit::softwareDivide(x, right);
@@ -124,32 +134,30 @@ int errorOfStatus(std::uint16_t status);
     return unit::workingOf(x);
 }
 
-// The argument is tested before FSQRT: a negative one (not -0) is error 5,
-// and conditions still pending are found here. FSQRT of what passes cannot
-// raise invalid, zero-divide or overflow.
+// The argument is tested before FSQRT: a negative one (not -0) is error 5.
+// An infinity or a NaN passes through to the store or comparison that
+// follows, which finds its condition.
 [[gnu::always_inline]] inline WorkingValue squareRoot(WorkingValue value) {
     long double x = unit::nativeOf(value);
     if (unit::softwareMode) [[unlikely]] {
         x = unit::softwareSquareRoot(x);
     } else {
-        std::uint16_t status = native::testValue(x);
-        if (status & (native::errorFlags | native::conditionC0)) [[unlikely]]
-            unit::nativeSquareRootFailure(status);
+        if (native::isBelowZero(x)) [[unlikely]]
+            unit::nativeArgumentFailure();
         x = native::squareRootOf(x);
     }
     return unit::workingOf(x);
 }
 
-// The range check comes before FSIN; it also finds pending conditions. FSIN
-// of an argument inside +-2^31 cannot raise invalid, zero-divide or overflow.
+// The range check comes before FSIN and also stops infinities and NaNs.
+// FSIN of an argument inside +-2^31 raises no condition.
 [[gnu::always_inline]] inline WorkingValue sine(WorkingValue radians) {
     long double x = unit::nativeOf(radians);
     if (unit::softwareMode) [[unlikely]] {
         x = unit::softwareSine(x);
     } else {
-        std::uint16_t status = native::compareMagnitudeWithSineLimit(x);
-        if ((status & (native::errorFlags | native::conditionMask)) != native::conditionC0) [[unlikely]]
-            unit::nativeSineFailure(status);
+        if (!native::isInsideSineRange(x)) [[unlikely]]
+            unit::nativeArgumentFailure();
         x = native::sineOf(x);
     }
     return unit::workingOf(x);
@@ -173,9 +181,9 @@ int errorOfStatus(std::uint16_t status);
     if (unit::softwareMode) [[unlikely]]
         return unit::softwareRoundToInt16(x);
     std::int16_t result;
-    std::uint16_t status = native::storeInt16(x, result);
-    if (status & native::errorFlags) [[unlikely]]
-        unit::nativeStatusFailure(status);
+    native::storeInt16(x, result);
+    if (result == native::integerIndefinite) [[unlikely]]
+        unit::nativeIndefiniteCheck();
     return result;
 }
 
