@@ -1,6 +1,7 @@
 // The program in a real terminal: a tmux pane of its own server, read back
 // with capture-pane. Every wait polls the pane until the text appears.
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -10,6 +11,7 @@
 #include <cwchar>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -61,9 +63,13 @@ protected:
     void SetUp() override {
         if (!haveTmux()) GTEST_SKIP() << "tmux is not installed";
         if (std::setlocale(LC_CTYPE, "C.UTF-8") == nullptr) GTEST_SKIP() << "no C.UTF-8 locale";
-        folder = fs::temp_directory_path() / ("tarvenox-tmux-" + std::to_string(getpid()));
+        folder = fs::temp_directory_path() / ("tarvenox-tmux-" + std::to_string(getpid()) + "-" +
+                                              ::testing::UnitTest::GetInstance()->current_test_info()->name());
         fs::create_directories(folder);
-        socket = "tarvenox-test-" + std::to_string(getpid());
+        // A server of its own for each test: a server still going down never
+        // meets the next test.
+        static int serial = 0;
+        socket = "tarvenox-test-" + std::to_string(getpid()) + "-" + std::to_string(++serial);
         std::ofstream(folder / "tmux.conf") << "set -g status off\nset -g default-terminal tmux-256color\n";
     }
     void TearDown() override {
@@ -75,19 +81,29 @@ protected:
         return "tmux -u -L " + socket + " -f '" + (folder / "tmux.conf").string() + "' " + arguments;
     }
 
-    // A shell in the pane prints a line, runs the program, prints its exit
-    // code, then stays so the pane can still be read.
+    // A shell in the pane prints a line, runs the program (whose shell
+    // writes its process id, then becomes the program), prints its exit code
+    // and the terminal's line settings, then stays so the pane can be read.
     void start(int columns, int rows) {
         std::ofstream script(folder / "pane.sh");
         script << "printf 'before the program\\n'\n"
-               << "TARVENOX_DISPLAY=terminal '" << TARVENOX_BINARY << "'\n"
+               << "sh -c 'echo $$ > \"" << (folder / "pid").string() << "\"; TARVENOX_DISPLAY=terminal exec \""
+               << TARVENOX_BINARY << "\"'\n"
                << "echo \"exit code $?\"\n"
+               << "echo \"terminal: $(stty -a | tr ' ;' '\\n\\n' | grep -x -e icanon -e echo | tr '\\n' ' ')\"\n"
                << "sleep 600\n";
         script.close();
         const std::string command = tmux("new-session -d -s pane -x " + std::to_string(columns) + " -y " +
                                          std::to_string(rows) + " 'env -u DISPLAY -u WAYLAND_DISPLAY LANG=C.UTF-8 sh " +
                                          (folder / "pane.sh").string() + "'");
         ASSERT_EQ(std::system(command.c_str()), 0) << command;
+    }
+
+    pid_t programPid() const {
+        std::ifstream in(folder / "pid");
+        pid_t pid = 0;
+        in >> pid;
+        return pid;
     }
 
     std::vector<std::string> capture() const {
@@ -99,13 +115,20 @@ protected:
     }
 
     // Polls until some line contains text (up to 20 s); the lines then.
-    std::vector<std::string> waitFor(const std::string& text) const {
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    // meanwhile, when given, runs about twice a second.
+    std::vector<std::string> waitFor(const std::string& text, const std::function<void()>& meanwhile = {}) const {
+        const auto start = std::chrono::steady_clock::now();
+        const auto deadline = start + std::chrono::seconds(20);
+        auto nextAction = start;
         std::vector<std::string> lines;
         while (std::chrono::steady_clock::now() < deadline) {
             lines = capture();
             for (const std::string& line : lines)
                 if (line.find(text) != std::string::npos) return lines;
+            if (meanwhile && std::chrono::steady_clock::now() >= nextAction) {
+                meanwhile();
+                nextAction = std::chrono::steady_clock::now() + std::chrono::milliseconds(500);
+            }
             std::this_thread::sleep_for(std::chrono::milliseconds(50));
         }
         ADD_FAILURE() << "the pane never showed \"" << text << "\"; it shows:\n" << joined(lines);
@@ -130,7 +153,8 @@ protected:
 
 TEST_F(TerminalInTmux, MainScreenRunAndEscape) {
     start(80, 25);
-    auto lines = waitFor("TARVENOX  Ver1.50");
+    // Frames are written top to bottom: the legend on row 24 comes last.
+    auto lines = waitFor("[ ESC ] = 終");
     const std::string shown = joined(lines);
     EXPECT_EQ(columnOf(row(lines, 1), "［ 数値演算速度測定プログラム ］"), 25) << shown;
     EXPECT_EQ(columnOf(row(lines, 1), "TARVENOX  Ver1.50"), 60) << shown;
@@ -155,10 +179,42 @@ TEST_F(TerminalInTmux, MainScreenRunAndEscape) {
     EXPECT_NE(row(lines, 24).find("[ ESC ] = 終"), std::string::npos) << joined(lines);
 
     keys("Escape");
-    lines = waitFor("exit code");
+    lines = waitFor("terminal:");
     EXPECT_EQ(row(lines, 1), "before the program") << joined(lines);
     EXPECT_EQ(row(lines, 2), "exit code 0") << joined(lines);
+    EXPECT_EQ(row(lines, 3), "terminal: icanon echo") << joined(lines);
     EXPECT_EQ(joined(lines).find("TARVENOX"), std::string::npos) << joined(lines);
+}
+
+TEST_F(TerminalInTmux, BreakBySignalShowsItsMessageAfterTheEnd) {
+    start(80, 25);
+    waitFor("TARVENOX  Ver1.50");
+    const pid_t pid = programPid();
+    ASSERT_GT(pid, 0);
+    ASSERT_EQ(kill(pid, SIGTERM), 0);
+    waitFor("何かキーを押してください");
+    // The prompt discards what is typed during its pause: a key until it ends.
+    auto lines = waitFor("terminal:", [&] { keys("x"); });
+    const std::string shown = joined(lines);
+    EXPECT_EQ(row(lines, 1), "before the program") << shown;
+    EXPECT_NE(shown.find("*Break*"), std::string::npos) << shown;
+    EXPECT_NE(shown.find("exit code 0"), std::string::npos) << shown;
+    EXPECT_NE(shown.find("terminal: icanon echo"), std::string::npos) << shown;
+    EXPECT_EQ(shown.find("TARVENOX  Ver1.50"), std::string::npos) << shown;
+}
+
+TEST_F(TerminalInTmux, CrashSignalRestoresTheTerminal) {
+    start(80, 25);
+    waitFor("TARVENOX  Ver1.50");
+    const pid_t pid = programPid();
+    ASSERT_GT(pid, 0);
+    ASSERT_EQ(kill(pid, SIGSEGV), 0);
+    auto lines = waitFor("terminal:");
+    const std::string shown = joined(lines);
+    EXPECT_EQ(row(lines, 1), "before the program") << shown;
+    EXPECT_NE(shown.find("exit code 139"), std::string::npos) << shown;
+    EXPECT_NE(shown.find("terminal: icanon echo"), std::string::npos) << shown;
+    EXPECT_EQ(shown.find("TARVENOX  Ver1.50"), std::string::npos) << shown;
 }
 
 TEST_F(TerminalInTmux, SmallPaneShowsTheNoticeUntilItGrows) {
@@ -168,12 +224,12 @@ TEST_F(TerminalInTmux, SmallPaneShowsTheNoticeUntilItGrows) {
     EXPECT_EQ(joined(lines).find("TARVENOX"), std::string::npos) << joined(lines);
 
     run(tmux("resize-window -t pane -x 82 -y 26"));
-    lines = waitFor("TARVENOX  Ver1.50");
+    lines = waitFor("[ ESC ] = 終");
     EXPECT_EQ(columnOf(row(lines, 1), "TARVENOX  Ver1.50"), 60) << joined(lines);
     EXPECT_EQ(joined(lines).find("Enlarge"), std::string::npos) << joined(lines);
 
     keys("Escape");
-    lines = waitFor("exit code");
+    lines = waitFor("terminal:");
     EXPECT_NE(joined(lines).find("exit code 0"), std::string::npos) << joined(lines);
 }
 

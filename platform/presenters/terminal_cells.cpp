@@ -41,15 +41,9 @@
 
 namespace tarvenox {
 
-bool operator==(const TerminalCell& a, const TerminalCell& b) {
-    if (std::strcmp(a.character, b.character) != 0 || a.wide != b.wide || a.plain != b.plain ||
-        a.blink != b.blink || a.reverse != b.reverse)
-        return false;
-    if (a.plain) return true;
-    return a.foreground.red == b.foreground.red && a.foreground.green == b.foreground.green &&
-           a.foreground.blue == b.foreground.blue && a.background.red == b.background.red &&
-           a.background.green == b.background.green && a.background.blue == b.background.blue;
-}
+// Cells are built from zeroed characters and colours (plain cells keep
+// theirs at zero), so the bytes compare.
+bool operator==(const TerminalCell& a, const TerminalCell& b) { return std::memcmp(&a, &b, sizeof a) == 0; }
 
 namespace {
 
@@ -175,26 +169,72 @@ std::uint8_t CellRenderer::paperUnder(const GraphicsPlane& page, int row, int co
 
 BlockPicture CellRenderer::pictureOf(const GraphicsPlane& page, int row, int column) const {
     const int x0 = column * cellWidth, y0 = row * cellHeight;
-    const std::uint8_t paper = paperUnder(page, row, column, 1);
-    // Outside the screen counts as the pixel's own colour, so the screen's
-    // edge makes no line.
-    auto keyAt = [&](int x, int y, std::uint8_t self) -> std::uint8_t {
-        if (x < 0 || y < 0 || x >= screenWidth || y >= screenHeight) return self;
-        return key_[page[y * screenWidth + x] & 15];
-    };
+    // The block's keys with a border of one pixel: the line test looks one
+    // pixel beyond the cell. Outside the screen counts as the pixel's own
+    // colour, so the screen's edge makes no line.
+    constexpr int w = cellWidth + 2, h = cellHeight + 2;
+    // Most cells are one colour, border included: nothing to weigh. Checked
+    // on the raw colour numbers first, which is quick.
+    const std::uint8_t firstRaw = page[y0 * screenWidth + x0];
+    {
+        const std::uint64_t same = 0x0101010101010101ull * firstRaw;
+        const bool hasLeft = x0 > 0, hasRight = x0 + cellWidth < screenWidth;
+        const int top = std::max(y0 - 1, 0), bottom = std::min(y0 + cellHeight + 1, screenHeight);
+        std::uint64_t differs = 0;
+        for (int y = top; y < bottom; ++y) {
+            const std::uint8_t* line = page.data() + y * screenWidth + x0;
+            std::uint64_t eight;
+            std::memcpy(&eight, line, sizeof eight);
+            differs |= eight ^ same;
+            if (hasLeft) differs |= line[-1] ^ firstRaw;
+            if (hasRight) differs |= line[cellWidth] ^ firstRaw;
+        }
+        if (differs == 0) {
+            const std::uint8_t k = key_[firstRaw & 15];
+            return BlockPicture{0, k, k};
+        }
+    }
+    std::uint8_t keys[h][w];
+    bool uniform = true;
+    const std::uint8_t first = key_[firstRaw & 15];
+    for (int j = 0; j < h; ++j) {
+        const int y = y0 + j - 1;
+        for (int i = 0; i < w; ++i) {
+            const int x = x0 + i - 1;
+            const bool inside = x >= 0 && y >= 0 && x < screenWidth && y < screenHeight;
+            const std::uint8_t k = inside ? key_[page[y * screenWidth + x] & 15] : 0xFF;
+            keys[j][i] = k;
+            uniform &= k == first || k == 0xFF;
+        }
+    }
+    if (uniform) return BlockPicture{0, first, first};
+    for (int j = 0; j < h; ++j)
+        for (int i = 0; i < w; ++i)
+            if (keys[j][i] == 0xFF) keys[j][i] = keys[std::clamp(j, 1, h - 2)][std::clamp(i, 1, w - 2)];
+
+    std::uint8_t paper;
+    {
+        int counts[16] = {};
+        for (int j = 1; j < h - 1; ++j)
+            for (int i = 1; i < w - 1; ++i) ++counts[keys[j][i]];
+        int best = 0;
+        for (int k = 1; k < 16; ++k)
+            if (counts[k] > counts[best]) best = k;
+        paper = static_cast<std::uint8_t>(best);
+    }
 
     std::uint8_t quadrantKey[4];
     bool quadrantLine[4];
     for (int q = 0; q < 4; ++q) {
-        const int qx = x0 + (q & 1) * 4, qy = y0 + (q >> 1) * 8;
+        const int qx = 1 + (q & 1) * 4, qy = 1 + (q >> 1) * 8;
         int counts[16] = {}, lines[16] = {};
-        for (int y = qy; y < qy + 8; ++y) {
-            for (int x = qx; x < qx + 4; ++x) {
-                const std::uint8_t k = key_[page[y * screenWidth + x] & 15];
+        for (int j = qy; j < qy + 8; ++j) {
+            for (int i = qx; i < qx + 4; ++i) {
+                const std::uint8_t k = keys[j][i];
                 ++counts[k];
                 if (k == paper) continue;
-                const bool horizontalLine = keyAt(x, y - 1, k) != k && keyAt(x, y + 1, k) != k;
-                const bool verticalLine = keyAt(x - 1, y, k) != k && keyAt(x + 1, y, k) != k;
+                const bool horizontalLine = keys[j - 1][i] != k && keys[j + 1][i] != k;
+                const bool verticalLine = keys[j][i - 1] != k && keys[j][i + 1] != k;
                 if (horizontalLine || verticalLine) ++lines[k];
             }
         }
@@ -284,7 +324,7 @@ TerminalCell CellRenderer::cellAt(const ScreenModel& model, int row, int column)
         if (left.half == CellHalf::left && left.character == text.character) {
             TerminalCell leftCell = cellAt(model, row, column - 1);
             if (leftCell.wide) {
-                leftCell.character[0] = 0;
+                std::memset(leftCell.character, 0, sizeof leftCell.character);
                 leftCell.wide = false;
                 return leftCell;
             }

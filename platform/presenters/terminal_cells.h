@@ -26,7 +26,7 @@ TerminalStyle terminalStyleFor(const char* noColor, const char* colorTerm, const
 struct TerminalCell {
     // UTF-8, NUL-terminated; empty for the right half of a double-width
     // character (the left half's character covers it).
-    char character[8] = {' ', 0};
+    char character[8] = {' ', 0, 0, 0, 0, 0, 0, 0};
     bool wide = false;  // the left half of a double-width character
     bool plain = false;  // no colours: the terminal's own
     bool blink = false;
@@ -36,6 +36,7 @@ struct TerminalCell {
 
     friend bool operator==(const TerminalCell& a, const TerminalCell& b);
 };
+static_assert(sizeof(TerminalCell) == 18, "compared byte for byte: no padding");
 
 // Quadrant bits of a block picture.
 enum : std::uint8_t { topLeft = 1, topRight = 2, bottomLeft = 4, bottomRight = 8 };

@@ -7,11 +7,11 @@ namespace tarvenox {
 
 namespace {
 
+bool sameRgb(Rgb a, Rgb b) { return a.red == b.red && a.green == b.green && a.blue == b.blue; }
+
 bool sameLook(const TerminalCell& a, const TerminalCell& b) {
-    TerminalCell x = a, y = b;
-    x.character[0] = y.character[0] = 0;
-    x.wide = y.wide = false;
-    return x == y;
+    return a.plain == b.plain && a.blink == b.blink && a.reverse == b.reverse &&
+           (a.plain || (sameRgb(a.foreground, b.foreground) && sameRgb(a.background, b.background)));
 }
 
 void appendNumber(std::string& out, int n) {
@@ -74,11 +74,13 @@ void TerminalFrameWriter::attributes(const TerminalCell& cell, std::string& out)
     attributesKnown_ = true;
 }
 
-void TerminalFrameWriter::update(const TerminalGrid& want, std::string& out) {
+void TerminalFrameWriter::update(const TerminalGrid& want, std::string& out, const Touched* touched) {
+    if (!known_) touched = nullptr;
     cursorRow_ = cursorColumn_ = -1;
     attributesKnown_ = false;
     for (int row = 0; row < textRows; ++row) {
         for (int column = 0; column < textColumns; ++column) {
+            if (touched != nullptr && !(*touched)[row][column]) continue;
             const TerminalCell& cell = want[row][column];
             const bool wide = cell.wide && column + 1 < textColumns;
             const bool changed = !known_ || !(cell == shown_[row][column]) ||

@@ -20,9 +20,11 @@ public:
     // writes every cell.
     void forget() { known_ = false; }
 
-    // Appends to out what turns the shown picture into want. Leaves the
+    // Appends to out what turns the shown picture into want. touched, when
+    // given, marks the only cells that may have changed. Leaves the
     // attributes in an unknown state for anyone writing after it.
-    void update(const TerminalGrid& want, std::string& out);
+    using Touched = std::array<std::array<bool, textColumns>, textRows>;
+    void update(const TerminalGrid& want, std::string& out, const Touched* touched = nullptr);
 
     const TerminalGrid& shown() const { return shown_; }
 

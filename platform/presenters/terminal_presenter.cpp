@@ -85,6 +85,7 @@ TerminalPresenter::TerminalPresenter(const Options& options)
       renderer_(options.style),
       writer_(options.style.depth),
       want_(std::make_unique<TerminalGrid>()),
+      touched_(std::make_unique<TerminalFrameWriter::Touched>()),
       lastText_(std::make_unique<TextPlane>()),
       lastPage_(std::make_unique<GraphicsPlane>()) {}
 
@@ -219,15 +220,17 @@ void TerminalPresenter::drawFrame() {
             const bool pair = text[r][c].half == CellHalf::left || (*lastText_)[r][c].half == CellHalf::left;
             if (pair && (cellChanged[c] || cellChanged[c + 1])) cellChanged[c] = cellChanged[c + 1] = true;
         }
-        for (int c = 0; c < textColumns; ++c)
+        for (int c = 0; c < textColumns; ++c) {
             if (cellChanged[c]) (*want_)[r][c] = renderer_.cellAt(model, r, c);
+            (*touched_)[r][c] = cellChanged[c];
+        }
         (*lastText_)[r] = text[r];
     }
     lastMode_ = model.mode;
     fullRedraw_ = false;
 
     std::string out;
-    writer_.update(*want_, out);
+    writer_.update(*want_, out, touched_.get());
     // The text cursor, when the program shows it (it hides it at start-up).
     const bool cursorWanted = model.cursor.visible && !mode87;
     const int cursorColumn = model.cursor.column > textColumns ? textColumns : model.cursor.column;

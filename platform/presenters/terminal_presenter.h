@@ -51,6 +51,7 @@ private:
     TerminalFrameWriter writer_;
     TerminalKeyDecoder decoder_;
     std::unique_ptr<TerminalGrid> want_;
+    std::unique_ptr<TerminalFrameWriter::Touched> touched_;
     // The model as last drawn, to find the cells that changed.
     std::unique_ptr<TextPlane> lastText_;
     std::unique_ptr<GraphicsPlane> lastPage_;

@@ -1,0 +1,150 @@
+// The terminal presenter's cost per frame, on a pseudo-terminal drained by a
+// thread: the counter changing (what every frame of a timed loop draws), the
+// graph appearing (the largest frame inside a timed span), and a service
+// call with nothing changed. share_at_60Hz is the part of each second that
+// frames of this kind take at the frame clock's rate.
+#include <benchmark/benchmark.h>
+#include <pty.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cstdio>
+#include <thread>
+
+#include "app/color_table.h"
+#include "app/main_screen.h"
+#include "measurement/comparison_graph.h"
+#include "measurement/measurement_variables.h"
+#include "platform/presenters/terminal_presenter.h"
+#include "platform/screen/display.h"
+#include "platform/screen/screen_model.h"
+
+namespace tarvenox {
+namespace {
+
+class PseudoTerminal {
+public:
+    PseudoTerminal() {
+        struct winsize size {};
+        size.ws_col = 80;
+        size.ws_row = 25;
+        if (openpty(&master_, &slave_, nullptr, nullptr, &size) != 0) return;
+        drain_ = std::thread([this] {
+            char buffer[65536];
+            while (!stop_) {
+                const ssize_t got = read(master_, buffer, sizeof buffer);
+                if (got <= 0) break;
+                bytes_ += static_cast<std::size_t>(got);
+            }
+        });
+    }
+    ~PseudoTerminal() {
+        stop_ = true;
+        if (slave_ >= 0) close(slave_);
+        if (drain_.joinable()) drain_.join();
+        if (master_ >= 0) close(master_);
+    }
+    int slave() const { return slave_; }
+    std::size_t bytes() const { return bytes_; }
+
+private:
+    int master_ = -1, slave_ = -1;
+    std::thread drain_;
+    std::atomic<bool> stop_{false};
+    std::atomic<std::size_t> bytes_{0};
+};
+
+std::unique_ptr<TerminalPresenter> openOn(const PseudoTerminal& pty, benchmark::State& state) {
+    TerminalPresenter::Options options;
+    options.outputFd = pty.slave();
+    options.inputFd = -1;
+    options.style = TerminalStyle{ColourDepth::indexed256, true};
+    options.frameClock = false;
+    std::string whyNot;
+    auto presenter = TerminalPresenter::open(options, whyNot);
+    if (!presenter) state.SkipWithError(whyNot.c_str());
+    return presenter;
+}
+
+void mainScreen() {
+    setScreenMode(88, 3, absent, absent, 1);
+    setCursorVisible(0);
+    fillColorTable();
+    drawMainScreen();
+}
+
+void counterFrame(benchmark::State& state) {
+    PseudoTerminal pty;
+    auto presenter = openOn(pty, state);
+    if (!presenter) return;
+    mainScreen();
+    presenter->drawNow();
+    const std::size_t before = pty.bytes();
+    int counter = 0;
+    char digits[8];
+    for (auto _ : state) {
+        std::snprintf(digits, sizeof digits, "%5d", counter);
+        counter = (counter + 2) % 30002;
+        locate(6, 29);
+        setColor(6);
+        writeText(digits);
+        presenter->drawNow();
+    }
+    state.counters["share_at_60Hz"] = benchmark::Counter(1.0 / 60, benchmark::Counter::kIsIterationInvariantRate |
+                                                                 benchmark::Counter::kInvert);
+    presenter->shutdown();
+    usleep(20000);
+    state.counters["bytes_per_frame"] =
+        static_cast<double>(pty.bytes() - before) / static_cast<double>(state.iterations());
+}
+BENCHMARK(counterFrame)->Unit(benchmark::kMicrosecond);
+
+void graphFrame(benchmark::State& state) {
+    PseudoTerminal pty;
+    auto presenter = openOn(pty, state);
+    if (!presenter) return;
+    mainScreen();
+    trigonometricReferenceSeconds = singleFromFloat(22.0f);
+    presenter->drawNow();
+    const std::size_t before = pty.bytes();
+    bool shown = false;
+    for (auto _ : state) {
+        state.PauseTiming();
+        if (shown) {
+            fillBox(0, 160, 639, 370, 0);
+            for (int row = 11; row <= 23; ++row) {
+                locate(static_cast<std::int16_t>(row), 1);
+                setColor(0);
+                writeText("                                                                                ");
+            }
+        } else {
+            drawComparisonGraph();
+        }
+        shown = !shown;
+        state.ResumeTiming();
+        presenter->drawNow();
+    }
+    state.counters["share_at_60Hz"] = benchmark::Counter(1.0 / 60, benchmark::Counter::kIsIterationInvariantRate |
+                                                                 benchmark::Counter::kInvert);
+    presenter->shutdown();
+    usleep(20000);
+    state.counters["bytes_per_frame"] =
+        static_cast<double>(pty.bytes() - before) / static_cast<double>(state.iterations());
+}
+BENCHMARK(graphFrame)->Unit(benchmark::kMicrosecond);
+
+void idleService(benchmark::State& state) {
+    PseudoTerminal pty;
+    auto presenter = openOn(pty, state);
+    if (!presenter) return;
+    mainScreen();
+    presenter->drawNow();
+    for (auto _ : state) presenter->service();
+    presenter->shutdown();
+}
+BENCHMARK(idleService)->Unit(benchmark::kNanosecond);
+
+}  // namespace
+}  // namespace tarvenox
+
+BENCHMARK_MAIN();

@@ -1,0 +1,179 @@
+// Whole runs of the program: headless (keys from a pipe) against the same
+// runs in a tmux pane with the terminal presenter, alternating in the same
+// process. The timed spans come from the result report (TARVENOX_REPORT);
+// the counters give the median span of each test both ways and the ratio
+// terminal / headless (goal: at most 1.10).
+//
+// TARVENOX_BENCH_RUNS sets the measurement runs per program start (10);
+// TARVENOX_BINARY the program (default: tarvenox beside the bench folder).
+#include <benchmark/benchmark.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string run(const std::string& command) {
+    std::string output;
+    FILE* pipe = popen(command.c_str(), "r");
+    if (pipe == nullptr) return output;
+    char buffer[4096];
+    std::size_t got;
+    while ((got = fread(buffer, 1, sizeof buffer, pipe)) > 0) output.append(buffer, got);
+    pclose(pipe);
+    return output;
+}
+
+struct Spans {
+    std::vector<double> sine, squareRoot;  // milliseconds
+};
+
+// The report's lines: "test":"sine" ... "nanoseconds":N.
+void readSpans(const fs::path& report, Spans& spans) {
+    std::ifstream in(report);
+    std::string line;
+    while (std::getline(in, line)) {
+        const std::size_t at = line.find("\"nanoseconds\":");
+        if (at == std::string::npos) continue;
+        const double ms = std::atof(line.c_str() + at + 14) / 1e6;
+        if (line.find("\"test\":\"sine\"") != std::string::npos) spans.sine.push_back(ms);
+        else if (line.find("\"test\":\"squareRoot\"") != std::string::npos) spans.squareRoot.push_back(ms);
+    }
+}
+
+double median(std::vector<double> values) {
+    if (values.empty()) return 0;
+    std::sort(values.begin(), values.end());
+    const std::size_t n = values.size();
+    return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
+}
+
+std::string programPath() {
+    if (const char* setting = std::getenv("TARVENOX_BINARY")) return setting;
+    return (fs::read_symlink("/proc/self/exe").parent_path().parent_path() / "tarvenox").string();
+}
+
+int runsPerStart() {
+    const char* setting = std::getenv("TARVENOX_BENCH_RUNS");
+    const int n = setting != nullptr ? std::atoi(setting) : 0;
+    return n > 0 ? n : 10;
+}
+
+class Runs {
+public:
+    explicit Runs(const char* unitSetting) : unit_(unitSetting) {
+        folder_ = fs::temp_directory_path() / ("tarvenox-run-bench-" + std::to_string(getpid()));
+        fs::create_directories(folder_);
+        socket_ = "tarvenox-bench-" + std::to_string(getpid());
+        std::ofstream(folder_ / "tmux.conf") << "set -g status off\nset -g default-terminal tmux-256color\n";
+    }
+    ~Runs() {
+        run(tmux("kill-server") + " 2>/dev/null");
+        fs::remove_all(folder_);
+    }
+
+    // Return then Return again (result screen, main screen) per run, then Escape.
+    bool headless(int runs) {
+        const fs::path report = folder_ / "headless.jsonl";
+        std::string keys;
+        for (int i = 0; i < runs; ++i) keys += "\\r\\r";
+        const std::string command = "printf '" + keys + "\\033' | env " + unit_ +
+                                    " TARVENOX_DISPLAY=none TARVENOX_REPORT='" + report.string() + "' '" +
+                                    programPath() + "' >/dev/null 2>&1";
+        const bool ok = std::system(command.c_str()) == 0;
+        readSpans(report, headlessSpans);
+        fs::remove(report);
+        return ok;
+    }
+
+    // The same keys typed into the pane at once: the program takes them
+    // from its type-ahead just as from the pipe.
+    bool inTmux(int runs) {
+        const fs::path report = folder_ / "terminal.jsonl";
+        const fs::path done = folder_ / "done";
+        fs::remove(done);
+        std::ofstream(folder_ / "pane.sh") << "env " << unit_ << " TARVENOX_DISPLAY=terminal TARVENOX_REPORT='"
+                                           << report.string() << "' '" << programPath() << "'\n"
+                                           << "echo $? > '" << done.string() << "'\nsleep 600\n";
+        run(tmux("kill-server") + " 2>/dev/null");
+        const std::string start = tmux("new-session -d -s pane -x 80 -y 25 'env -u DISPLAY -u WAYLAND_DISPLAY sh " +
+                                       (folder_ / "pane.sh").string() + "'");
+        if (std::system(start.c_str()) != 0) return false;
+        // The main screen first, so no key is lost before raw mode.
+        if (!waitUntil([&] { return run(tmux("capture-pane -p -t pane")).find("Ver1.50") != std::string::npos; }))
+            return false;
+        std::string keys;
+        for (int i = 0; i < runs; ++i) keys += " Enter Enter";
+        run(tmux("send-keys -t pane" + keys + " Escape"));
+        const bool ended = waitUntil([&] { return fs::exists(done) && fs::file_size(done) > 0; });
+        readSpans(report, terminalSpans);
+        fs::remove(report);
+        return ended;
+    }
+
+    Spans headlessSpans, terminalSpans;
+
+private:
+    template <class Condition>
+    static bool waitUntil(Condition condition) {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+        while (std::chrono::steady_clock::now() < deadline) {
+            if (condition()) return true;
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        }
+        return false;
+    }
+
+    std::string tmux(const std::string& arguments) const {
+        return "tmux -u -L " + socket_ + " -f '" + (folder_ / "tmux.conf").string() + "' " + arguments;
+    }
+
+    std::string unit_;
+    fs::path folder_;
+    std::string socket_;
+};
+
+void wholeRuns(benchmark::State& state, const char* unitSetting) {
+    if (std::system("command -v tmux >/dev/null 2>&1") != 0) {
+        state.SkipWithError("tmux is not installed");
+        return;
+    }
+    Runs runs(unitSetting);
+    const int perStart = runsPerStart();
+    for (auto _ : state) {
+        if (!runs.headless(perStart) || !runs.inTmux(perStart)) {
+            state.SkipWithError("a run did not end normally");
+            return;
+        }
+    }
+    const double hs = median(runs.headlessSpans.sine), ts = median(runs.terminalSpans.sine);
+    const double hq = median(runs.headlessSpans.squareRoot), tq = median(runs.terminalSpans.squareRoot);
+    state.counters["headless_sine_ms"] = hs;
+    state.counters["terminal_sine_ms"] = ts;
+    state.counters["sine_ratio"] = hs > 0 ? ts / hs : 0;
+    state.counters["headless_sqrt_ms"] = hq;
+    state.counters["terminal_sqrt_ms"] = tq;
+    state.counters["sqrt_ratio"] = hq > 0 ? tq / hq : 0;
+    state.counters["spans_each_way"] = static_cast<double>(runs.headlessSpans.sine.size());
+}
+
+void BM_wholeRunsCoprocessor(benchmark::State& state) { wholeRuns(state, "-u NO87"); }
+void BM_wholeRunsSoftware(benchmark::State& state) { wholeRuns(state, "NO87=1"); }
+
+BENCHMARK(BM_wholeRunsCoprocessor)->Iterations(5)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_wholeRunsSoftware)->Iterations(5)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+}  // namespace
+
+BENCHMARK_MAIN();
