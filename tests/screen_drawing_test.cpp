@@ -66,6 +66,13 @@ TEST_F(Drawing, LineCutAtItsSecondEndStartsItsPatternAtTheCut) {
     for (int x = 0; x <= 20; ++x) EXPECT_EQ(pixel(x, 10), x < 4 || x >= 16 ? 3 : 0) << x;
 }
 
+TEST_F(Drawing, LineRunsFromItsFirstEndWhicheverWayItPoints) {
+    // (20 -> 10, 10): the dots 20, 19, 18, 17 take the style's first bits;
+    // x = 10 and 20 are also the single-dot side lines.
+    drawBox(20, 10, 10, 10, 3, static_cast<std::int16_t>(0xF000));
+    for (int x = 10; x <= 20; ++x) EXPECT_EQ(pixel(x, 10), x >= 17 || x == 10 ? 3 : 0) << x;
+}
+
 TEST_F(Drawing, BoxWhollyOutsideDrawsNothing) {
     drawBox(700, 10, 800, 50, 3, -1);
     fillBox(-50, -50, -1, -1, 3);

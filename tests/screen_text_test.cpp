@@ -170,6 +170,29 @@ TEST_F(TextWriter, OnlyTheWrittenCellsChange) {
     EXPECT_EQ(rowText(6, 1, 7), " 2 000 ");
 }
 
+TEST_F(TextWriter, VersionCountsOnlyVisibleChanges) {
+    struct Case {
+        const char* name;
+        void (*operation)();
+        bool visible;
+    } cases[] = {
+        {"setColor", [] { setColor(3); }, false},
+        {"locate with the cursor hidden", [] { locate(4, 4); }, false},
+        {"writeText", [] { writeText("a"); }, true},
+        {"lineEnd", [] { lineEnd(); }, true},
+        {"fillBox", [] { fillBox(0, 0, 1, 1, 2); }, true},
+        {"showing the cursor", [] { setCursorVisible(1); }, true},
+        {"locate with the cursor shown", [] { locate(5, 5); }, true},
+        {"showing it again", [] { setCursorVisible(1); }, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto before = model().version;
+        c.operation();
+        EXPECT_EQ(model().version != before, c.visible);
+    }
+}
+
 TEST_F(TextWriter, CellAttributesFollowTheColourTable) {
     struct Case {
         int foreground, background;
