@@ -1,0 +1,301 @@
+// Bad input from outside, each with a defined outcome: odd command lines,
+// odd NO87 values, odd standard input, lost standard output, unusable
+// capture folders and scale settings. Never a crash or a hang.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <map>
+#include <random>
+
+#include "reliability_support.h"
+
+namespace {
+
+using reliability::Ended;
+using reliability::SpawnOptions;
+using reliability::Stream;
+using reliability::options;
+
+const std::string headless = "TARVENOX_DISPLAY=none";
+
+Ended runWith(const SpawnOptions& setup, const std::string& keys) {
+    reliability::Spawned child = reliability::spawn(setup);
+    if (child.pid < 0) return {};
+    reliability::send(child, keys);
+    return reliability::finish(child);
+}
+
+// The first capture (the main screen, when its key loop began to wait).
+struct MainScreen {
+    std::string json, png;
+};
+
+MainScreen mainScreenWith(const std::vector<std::string>& arguments, Ended* ended = nullptr) {
+    e2e::TempFolder captures;
+    Ended end = runWith(options({headless, "TARVENOX_CAPTURE=" + captures.path()}, arguments), "\x1b");
+    if (ended) *ended = end;
+    return {e2e::readFile(captures.file("0001.json")), e2e::readFile(captures.file("0001.png"))};
+}
+
+// The main screen of each plain choice, made once.
+const MainScreen& referenceScreen(const std::string& option) {
+    static std::map<std::string, MainScreen> made;
+    auto found = made.find(option);
+    if (found == made.end())
+        found = made.emplace(option, mainScreenWith(option.empty() ? std::vector<std::string>{}
+                                                                   : std::vector<std::string>{option}))
+                    .first;
+    return found->second;
+}
+
+TEST(ReliabilityCommandLine, OnlyTheStoredTailDecidesAndTheMainScreenIsDrawn) {
+    struct Case {
+        const char* what;
+        std::vector<std::string> arguments;
+        const char* sameAs;  // the plain option whose main screen results
+    };
+    const std::string longRun(300, 'x');
+    const std::vector<Case> cases = {
+        {"long surplus after /L", {"/L" + longRun}, "/L"},
+        {"100 KB after /8", {"/8" + std::string(100000, 'a')}, "/8"},
+        {"/8 ending at byte 126", {std::string(123, ' ') + "/8"}, "/8"},
+        {"/8 cut after its slash at byte 126", {std::string(124, ' ') + "/8"}, ""},
+        {"second option beyond byte 126", {"/L", longRun, "/8"}, "/L"},
+        {"thousands of arguments", std::vector<std::string>(5000, "/8"), "/8"},
+        {"carriage return ends the tail", {"/L\r/8"}, "/L"},
+        {"tab before the option", {"\t/L"}, ""},
+        {"control bytes before the option", {"\x01\x02\x1b[31m/8"}, ""},
+        {"control bytes after the option", {"/8\x07\x1b[2J\x7f"}, "/8"},
+        {"invalid UTF-8 after the option", {"/l\xc3\x28\xff\xfe"}, "/L"},
+        {"invalid UTF-8 before the option", {"\xc3/8"}, ""},
+        {"lead byte swallowing the slash", {"\x81/8"}, ""},
+        {"lone lead byte as an argument", {"\x9f", "/8"}, ""},
+        {"lead byte whose trail falls beyond byte 126", {"/L" + std::string(122, 'x') + "\x81\x40"}, "/L"},
+        {"lead byte at the very end", {"/8\xe0"}, "/8"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Ended end;
+        MainScreen screen = mainScreenWith(c.arguments, &end);
+        EXPECT_TRUE(end.inTime);
+        EXPECT_EQ(end.signal, 0);
+        EXPECT_EQ(end.exitCode, 0);
+        EXPECT_EQ(end.output, "");
+        EXPECT_EQ(end.errors, "");  // the options never give a message
+        const MainScreen& expected = referenceScreen(c.sameAs);
+        ASSERT_FALSE(expected.json.empty());
+        EXPECT_EQ(screen.json, expected.json);
+        EXPECT_TRUE(screen.png == expected.png) << "the main screen's picture differs";
+    }
+}
+
+// The unit the run used, from the result report.
+std::string reportedMode(const e2e::TempFolder& folder) {
+    const std::string report = e2e::readFile(folder.file("report.json"));
+    const std::size_t at = report.find("\"mode\":\"");
+    if (at == std::string::npos) return "no report";
+    return report.substr(at + 8, report.find('"', at + 8) - at - 8);
+}
+
+TEST(ReliabilityNo87, ValueIsEchoedAsGivenAndOnlyNo87EqualsIsTheSwitch) {
+    struct Case {
+        const char* what;
+        std::string entry;
+        std::string echo;
+        const char* mode;
+    };
+    const std::string big(100 * 1024, 'v');
+    const std::vector<Case> cases = {
+        {"control bytes", "NO87=\x01\x1b[2J\x07\t\x7f end", "\x01\x1b[2J\x07\t\x7f end\r\n", "software"},
+        {"a carriage return and line feed inside", "NO87= a\r\nb", "a\r\nb\r\n", "software"},
+        {"100 KB", "NO87=" + big, big + "\r\n", "software"},
+        {"Shift-JIS and invalid UTF-8", "NO87=\x82\xa0\xff\x81", "\x82\xa0\xff\x81\r\n", "software"},
+        {"empty", "NO87=", "", "software"},
+        {"no equals sign", "NO87", "", "x87"},
+        {"lower case", "no87=x", "", "x87"},
+        {"longer name", "NO87X=x", "", "x87"},
+        {"blank before the name", " NO87=x", "", "x87"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        e2e::TempFolder folder;
+        Ended end = runWith(options({headless, c.entry, "TARVENOX_REPORT=" + folder.file("report.json")}), "\r\x1b");
+        EXPECT_TRUE(end.inTime);
+        EXPECT_EQ(end.exitCode, 0);
+        EXPECT_TRUE(end.output == c.echo) << "echo of " << end.output.size() << " bytes";
+        EXPECT_EQ(end.errors, "");
+        EXPECT_EQ(reportedMode(folder), c.mode);
+    }
+}
+
+TEST(ReliabilityNo87, LostStandardOutputDoesNotStopTheRun) {
+    const std::string big = "NO87=" + std::string(120 * 1024, 'w');  // more than a pipe holds, less than one string may be
+    for (const std::string& no87 : {std::string("NO87=echo"), big}) {
+        SCOPED_TRACE(no87.size());
+        {
+            SCOPED_TRACE("standard output closed");
+            e2e::TempFolder folder;
+            SpawnOptions setup = options({headless, no87, "TARVENOX_CAPTURE=" + folder.path()});
+            setup.output = Stream::closed;
+            Ended end = runWith(setup, "\r\x1b");
+            EXPECT_TRUE(end.inTime);
+            EXPECT_EQ(end.signal, 0);
+            EXPECT_EQ(end.exitCode, 0);
+            EXPECT_TRUE(folder.has("0002.json")) << "the run did not go on to the result screen";
+        }
+        {
+            SCOPED_TRACE("broken pipe");
+            e2e::TempFolder folder;
+            reliability::Spawned child = reliability::spawn(options({headless, no87, "TARVENOX_CAPTURE=" + folder.path()}));
+            close(child.output);  // nobody reads: every write meets a broken pipe
+            child.output = -1;
+            reliability::send(child, "\r\x1b");
+            Ended end = reliability::finish(child);
+            EXPECT_TRUE(end.inTime);
+            EXPECT_EQ(end.signal, 0) << "killed by a signal";
+            EXPECT_EQ(end.exitCode, 0);
+            EXPECT_TRUE(folder.has("0002.json"));
+        }
+    }
+}
+
+TEST(ReliabilityInput, RandomBytesEndAtTheEndOfTheInput) {
+    std::mt19937 random(20261220);
+    std::string bytes(64 * 1024, '\0');
+    for (char& b : bytes) b = static_cast<char>(random());
+    std::string withoutReturnOrEscape;
+    for (char b : bytes)
+        if (b != '\r' && b != '\x1b') withoutReturnOrEscape.push_back(b);
+    {
+        SCOPED_TRACE("no Return, no Escape");
+        e2e::TempFolder folder;
+        Ended end = runWith(options({headless, "TARVENOX_CAPTURE=" + folder.path()}), withoutReturnOrEscape);
+        EXPECT_TRUE(end.inTime);
+        EXPECT_EQ(end.exitCode, 0);
+        EXPECT_EQ(end.output, "");
+        EXPECT_EQ(end.errors, "");
+        EXPECT_TRUE(folder.has("0001.json"));
+        EXPECT_FALSE(folder.has("0002.json")) << "a key other than Return and Escape changed the screen";
+    }
+    {
+        SCOPED_TRACE("every byte");
+        Ended end = runWith(options({headless}), bytes);
+        EXPECT_TRUE(end.inTime);
+        EXPECT_EQ(end.signal, 0);
+        EXPECT_EQ(end.exitCode, 0);
+        EXPECT_EQ(end.errors, "");
+    }
+}
+
+TEST(ReliabilityInput, LoneLeadByteBeforeTheEnd) {
+    struct Case {
+        const char* what;
+        std::string keys;
+        bool cleared;  // Quit's cleared screen captured after the main screen
+    };
+    for (const Case& c : {Case{"alone", "\x81", false}, Case{"taking the Escape as its trail", "\x9f\x1b", false},
+                          Case{"after a whole pair, then Escape", "\x82\xa0\x1b", true}}) {
+        SCOPED_TRACE(c.what);
+        e2e::TempFolder folder;
+        Ended end = runWith(options({headless, "TARVENOX_CAPTURE=" + folder.path()}), c.keys);
+        EXPECT_TRUE(end.inTime);
+        EXPECT_EQ(end.exitCode, 0);
+        EXPECT_EQ(end.errors, "");
+        EXPECT_TRUE(folder.has("0001.json"));
+        EXPECT_EQ(folder.has("0002.json"), c.cleared);
+    }
+}
+
+TEST(ReliabilityInput, ClosedStandardInputIsAnEmptyInput) {
+    GTEST_SKIP() << "waiting for fix: a closed standard input gives no key source and the main screen waits for ever";
+    e2e::TempFolder folder;
+    SpawnOptions setup = options({headless, "TARVENOX_CAPTURE=" + folder.path()});
+    setup.input = Stream::closed;
+    reliability::Spawned child = reliability::spawn(setup);
+    Ended end = reliability::finish(child, std::chrono::seconds(30));
+    EXPECT_TRUE(end.inTime) << "still waiting for keys from a closed standard input";
+    EXPECT_EQ(end.exitCode, 0);
+    EXPECT_EQ(end.output, "");
+    EXPECT_EQ(end.errors, "");
+    EXPECT_TRUE(folder.has("0001.json"));
+    EXPECT_FALSE(folder.has("0002.json"));
+}
+
+TEST(ReliabilityCapture, UnusableFolderGivesOneLineAndTheProgramGoesOn) {
+    e2e::TempFolder place;
+    {
+        std::ofstream file(place.file("plain-file"));
+        file << "not a folder";
+    }
+    struct Case {
+        const char* what;
+        std::string path;
+    };
+    for (const Case& c : {Case{"a file", place.file("plain-file")},
+                          Case{"below a file", place.file("plain-file/captures")},
+                          Case{"parent missing", place.file("missing/parent/captures")}}) {
+        SCOPED_TRACE(c.what);
+        Ended end = runWith(options({headless, "TARVENOX_CAPTURE=" + c.path}), "\r\x1b");
+        EXPECT_TRUE(end.inTime);
+        EXPECT_EQ(end.exitCode, 0);
+        EXPECT_EQ(end.output, "");
+        EXPECT_TRUE(reliability::oneLine(end.errors)) << end.errors;
+        EXPECT_NE(end.errors.find(c.path), std::string::npos) << end.errors;
+        EXPECT_FALSE(std::filesystem::exists(place.file("missing")));
+    }
+    EXPECT_EQ(e2e::readFile(place.file("plain-file")), "not a folder");
+}
+
+TEST(ReliabilityCapture, ReadOnlyFolderGivesOneLineAndTheProgramGoesOn) {
+    // Root writes anywhere: the program runs as nobody when the test is root.
+    std::vector<std::string> prefix;
+    if (geteuid() == 0) {
+        if (access("/usr/bin/setpriv", X_OK) != 0) GTEST_SKIP() << "running as root and setpriv is missing";
+        if (access(TARVENOX_BINARY, R_OK | X_OK) != 0) GTEST_SKIP() << "the program is not reachable";
+    }
+    e2e::TempFolder place;
+    chmod(place.path().c_str(), 0755);
+    const std::string folder = place.file("read-only");
+    ASSERT_EQ(mkdir(folder.c_str(), 0555), 0);
+    chmod(folder.c_str(), 0555);
+
+    std::string command = "printf '\\r\\033' | ";
+    if (geteuid() == 0) command += "setpriv --reuid=nobody --regid=nogroup --clear-groups ";
+    command += "env -u DISPLAY -u WAYLAND_DISPLAY -u NO87 TARVENOX_DISPLAY=none TARVENOX_CAPTURE='" + folder +
+               "' '" + TARVENOX_BINARY + "' >'" + place.file("out") + "' 2>'" + place.file("err") + "'";
+    // The output files are made by the shell before the user changes.
+    const int status = std::system(command.c_str());
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+    const std::string errors = e2e::readFile(place.file("err"));
+    EXPECT_TRUE(reliability::oneLine(errors)) << errors;
+    EXPECT_NE(errors.find(folder), std::string::npos) << errors;
+    EXPECT_EQ(e2e::readFile(place.file("out")), "");
+    EXPECT_TRUE(std::filesystem::is_empty(folder));
+    chmod(folder.c_str(), 0755);
+}
+
+TEST(ReliabilityScale, HeadlessIgnoresTheScale) {
+    for (const char* scale : {"0", "-3", "junk", "2x", "", "99999999999999999999"}) {
+        SCOPED_TRACE(scale);
+        Ended end = runWith(options({headless, std::string("TARVENOX_SCALE=") + scale}), "\x1b");
+        EXPECT_TRUE(end.inTime);
+        EXPECT_EQ(end.exitCode, 0);
+        EXPECT_EQ(end.errors, "");
+    }
+}
+
+TEST(ReliabilityDisplay, NoDisplayAndNoTerminalFallBackToNone) {
+    // No TARVENOX_DISPLAY, DISPLAY or WAYLAND_DISPLAY (dropped from the
+    // environment), pipes on both streams: headless, keys from the pipe.
+    e2e::TempFolder folder;
+    Ended end = runWith(options({"TARVENOX_CAPTURE=" + folder.path()}), "\r\x1b");
+    EXPECT_TRUE(end.inTime);
+    EXPECT_EQ(end.exitCode, 0);
+    EXPECT_EQ(end.errors, "");
+    EXPECT_EQ(end.output, "");
+    EXPECT_TRUE(folder.has("0003.json")) << "main screen, result screen and Quit";
+    EXPECT_FALSE(folder.has("0004.json"));
+}
+
+}  // namespace

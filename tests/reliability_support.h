@@ -1,0 +1,223 @@
+#pragma once
+// The real program started with unusual streams: standard input or output
+// closed, a pseudo-terminal on both, standard error always a pipe. Builds on
+// e2e_process.h (environment filtering, result record, file polling).
+#include <pty.h>
+#include <sys/ioctl.h>
+#include <sys/resource.h>
+#include <termios.h>
+
+#include <optional>
+
+#include "e2e_capture.h"
+
+namespace reliability {
+
+enum class Stream { pipe, closed, terminal };
+
+struct Spawned {
+    pid_t pid = -1;
+    int input = -1;     // write end of a piped standard input
+    int output = -1;    // read end of a piped standard output
+    int errors = -1;    // read end of standard error
+    int terminal = -1;  // master side when the program runs on a pseudo-terminal
+    int slave = -1;     // a handle of the test's own on that terminal (its settings)
+};
+
+struct SpawnOptions {
+    std::vector<std::string> environment;
+    std::vector<std::string> arguments;
+    Stream input = Stream::pipe;
+    Stream output = Stream::pipe;  // terminal only together with input terminal
+};
+
+inline SpawnOptions options(std::vector<std::string> environment, std::vector<std::string> arguments = {}) {
+    SpawnOptions made;
+    made.environment = std::move(environment);
+    made.arguments = std::move(arguments);
+    return made;
+}
+
+inline std::vector<std::string> environmentFor(const std::vector<std::string>& extra) {
+    std::vector<std::string> all;
+    for (char** e = environ; *e; ++e)
+        if (!e2e::dropped(*e)) all.emplace_back(*e);
+    all.insert(all.end(), extra.begin(), extra.end());
+    return all;
+}
+
+inline Spawned spawn(const SpawnOptions& options) {
+    Spawned child;
+    int in[2] = {-1, -1}, out[2] = {-1, -1}, err[2] = {-1, -1};
+    if (pipe2(err, O_CLOEXEC) != 0) return child;
+    if (options.input == Stream::pipe && pipe2(in, O_CLOEXEC) != 0) return child;
+    if (options.output == Stream::pipe && pipe2(out, O_CLOEXEC) != 0) return child;
+    if (options.input == Stream::terminal) {
+        termios settings{};
+        cfmakeraw(&settings);
+        settings.c_lflag |= ECHO | ICANON | ISIG;
+        settings.c_iflag |= ICRNL;
+        settings.c_oflag |= OPOST | ONLCR;
+        winsize size{25, 80, 0, 0};
+        if (openpty(&child.terminal, &child.slave, nullptr, &settings, &size) != 0) return child;
+        fcntl(child.terminal, F_SETFD, FD_CLOEXEC);
+        fcntl(child.slave, F_SETFD, FD_CLOEXEC);
+    }
+
+    std::vector<std::string> envStrings = environmentFor(options.environment);
+    std::vector<char*> envp;
+    for (std::string& e : envStrings) envp.push_back(e.data());
+    envp.push_back(nullptr);
+    std::vector<std::string> argStrings{TARVENOX_BINARY};
+    argStrings.insert(argStrings.end(), options.arguments.begin(), options.arguments.end());
+    std::vector<char*> argv;
+    for (std::string& a : argStrings) argv.push_back(a.data());
+    argv.push_back(nullptr);
+
+    child.pid = fork();
+    if (child.pid == 0) {
+        rlimit noCore{0, 0};
+        setrlimit(RLIMIT_CORE, &noCore);  // a crash test leaves no core file behind
+        if (options.input == Stream::terminal) {
+            setsid();
+            ioctl(child.slave, TIOCSCTTY, 0);
+            dup2(child.slave, 0);
+            if (options.output == Stream::terminal) dup2(child.slave, 1);
+        }
+        if (options.input == Stream::pipe) dup2(in[0], 0);
+        if (options.input == Stream::closed) close(0);
+        if (options.output == Stream::pipe) dup2(out[1], 1);
+        if (options.output == Stream::closed) close(1);
+        dup2(err[1], 2);
+        signal(SIGPIPE, SIG_DFL);
+        execve(argv[0], argv.data(), envp.data());
+        _exit(127);
+    }
+    close(err[1]);
+    child.errors = err[0];
+    if (in[0] >= 0) close(in[0]);
+    child.input = in[1];
+    if (out[1] >= 0) close(out[1]);
+    child.output = out[0];
+    return child;
+}
+
+inline void send(Spawned& child, const std::string& bytes) {
+    const int fd = child.input >= 0 ? child.input : child.terminal;
+    std::size_t done = 0;
+    while (done < bytes.size()) {
+        ssize_t n = write(fd, bytes.data() + done, bytes.size() - done);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            return;
+        }
+        done += static_cast<std::size_t>(n);
+    }
+}
+
+inline void closeInput(Spawned& child) {
+    if (child.input >= 0) close(child.input);
+    child.input = -1;
+}
+
+struct Ended {
+    bool inTime = false;  // false: killed after the limit
+    int exitCode = -1;    // -1 when the program did not exit normally
+    int signal = 0;
+    std::string output;  // standard output, or everything the terminal showed
+    std::string errors;
+    bool terminalRestored = false;  // echo, line editing and signals back on
+};
+
+// Collects standard output, standard error and the terminal until the
+// program has ended (at most limit; then it is killed), then reaps it.
+inline Ended finish(Spawned& child, std::chrono::seconds limit = std::chrono::seconds(60)) {
+    Ended end;
+    closeInput(child);
+    const auto until = std::chrono::steady_clock::now() + limit;
+    int status = 0;
+    bool exited = false;
+    std::vector<pollfd> watch;
+    std::vector<std::string*> sinks;
+    auto watchFd = [&](int fd, std::string* sink) {
+        if (fd < 0) return;
+        watch.push_back({fd, POLLIN, 0});
+        sinks.push_back(sink);
+    };
+    watchFd(child.output, &end.output);
+    watchFd(child.errors, &end.errors);
+    watchFd(child.terminal, &end.output);
+    // The test's own terminal handle keeps the master open after the program
+    // has gone, so the end is seen by waitpid, not by the master.
+    for (;;) {
+        if (!exited) exited = waitpid(child.pid, &status, WNOHANG) == child.pid;
+        const bool late = std::chrono::steady_clock::now() > until;
+        if (late && !exited) {
+            kill(child.pid, SIGKILL);
+            waitpid(child.pid, &status, 0);
+            exited = true;
+            end.inTime = false;
+            break;
+        }
+        int ready = poll(watch.data(), watch.size(), exited ? 0 : 10);
+        if (ready < 0 && errno == EINTR) continue;
+        bool open = false;
+        for (std::size_t i = 0; i < watch.size(); ++i) {
+            if (watch[i].fd < 0) continue;
+            if (watch[i].revents & (POLLIN | POLLHUP | POLLERR)) {
+                char buffer[4096];
+                ssize_t n = read(watch[i].fd, buffer, sizeof buffer);
+                if (n > 0) {
+                    sinks[i]->append(buffer, static_cast<std::size_t>(n));
+                    open = true;
+                    continue;
+                }
+                if (n < 0 && errno == EINTR) {
+                    open = true;
+                    continue;
+                }
+                watch[i].fd = -1;  // end of this stream (EIO on a master with no slave left)
+                continue;
+            }
+            if (watch[i].fd == child.terminal) continue;  // never ends while the test holds the slave
+            open = true;
+        }
+        if (exited && (ready == 0 || !open)) {
+            end.inTime = true;
+            break;
+        }
+    }
+    if (WIFEXITED(status)) end.exitCode = WEXITSTATUS(status);
+    if (WIFSIGNALED(status)) end.signal = WTERMSIG(status);
+    if (child.slave >= 0) {
+        termios settings{};
+        tcgetattr(child.slave, &settings);
+        end.terminalRestored =
+            (settings.c_lflag & ECHO) && (settings.c_lflag & ICANON) && (settings.c_lflag & ISIG);
+    }
+    for (int* fd : {&child.output, &child.errors, &child.terminal, &child.slave})
+        if (*fd >= 0) {
+            close(*fd);
+            *fd = -1;
+        }
+    return end;
+}
+
+// Raw mode goes on at the first key poll; keys typed before it would meet
+// the line-editing terminal.
+inline bool waitForRawMode(const Spawned& child, std::chrono::seconds limit = std::chrono::seconds(60)) {
+    const auto until = std::chrono::steady_clock::now() + limit;
+    while (std::chrono::steady_clock::now() < until) {
+        termios settings{};
+        if (tcgetattr(child.slave, &settings) == 0 && !(settings.c_lflag & ECHO)) return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    return false;
+}
+
+// One line on standard error: text, then exactly one line end.
+inline bool oneLine(const std::string& errors) {
+    return !errors.empty() && errors.find('\n') == errors.size() - 1;
+}
+
+}  // namespace reliability
