@@ -170,6 +170,35 @@ TEST_F(TextWriter, OnlyTheWrittenCellsChange) {
     EXPECT_EQ(rowText(6, 1, 7), " 2 000 ");
 }
 
+// Whatever is written wherever, every double-width character keeps both
+// halves side by side: no half is ever left alone.
+TEST_F(TextWriter, RandomWritesNeverLeaveALoneHalf) {
+    std::uint32_t seed = 12345;
+    auto next = [&seed] {
+        seed = seed * 1103515245u + 12345u;
+        return (seed >> 16) & 0x7FFF;
+    };
+    const char* pieces[] = {"A", "\x89\xf1", "\x81\x40", " 30000 ", "\xb1", "\x95\x62)", "\x89"};
+    int broken = 0;
+    for (int step = 0; step < 3000 && broken == 0; ++step) {
+        locate(static_cast<std::int16_t>(1 + next() % 25), static_cast<std::int16_t>(1 + next() % 80));
+        std::string text;
+        for (int n = next() % 6; n >= 0; --n) text += pieces[next() % 7];
+        if (next() % 2) printText(text); else writeText(text);
+        for (int r = 1; r <= 25; ++r)
+            for (int c = 1; c <= 80; ++c) {
+                const TextCell& here = cell(r, c);
+                if (here.half == CellHalf::left)
+                    broken += c == 80 || cell(r, c + 1).half != CellHalf::right ||
+                              cell(r, c + 1).character != here.character;
+                if (here.half == CellHalf::right)
+                    broken += c == 1 || cell(r, c - 1).half != CellHalf::left ||
+                              cell(r, c - 1).character != here.character;
+            }
+    }
+    EXPECT_EQ(broken, 0);
+}
+
 TEST_F(TextWriter, VersionCountsOnlyVisibleChanges) {
     struct Case {
         const char* name;
