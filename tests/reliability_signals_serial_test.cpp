@@ -1,0 +1,110 @@
+// Signals from outside, each sent once the phase's capture exists: a stop
+// signal on the main screen, on the result screen and during the closing
+// prompt ends through the break path; a crash signal gives the terminal back
+// and still ends the process by that signal.
+#include <gtest/gtest.h>
+
+#include "reliability_support.h"
+
+namespace {
+
+using reliability::Ended;
+using reliability::Spawned;
+using reliability::Stream;
+
+struct StopSignal {
+    int number;
+    const char* name;
+};
+
+const StopSignal stopSignals[] = {{SIGTERM, "SIGTERM"}, {SIGHUP, "SIGHUP"}, {SIGINT, "SIGINT"}};
+
+// With pipes on both streams the break's closing prompt is left out.
+TEST(ReliabilitySignals, OnTheMainAndResultScreensEndThroughTheBreak) {
+    struct Phase {
+        const char* name;
+        std::string keys;      // typed, the input then held open
+        const char* waitedOn;  // the capture made when the phase's key loop began to wait
+        const char* broken;    // the capture that shows "*Break*"
+    };
+    for (const Phase& phase : {Phase{"main screen", "", "0001", "0002"}, Phase{"result screen", "\r", "0002", "0003"}}) {
+        for (const StopSignal& signal : stopSignals) {
+            SCOPED_TRACE(std::string(phase.name) + ", " + signal.name);
+            e2e::TempFolder captures;
+            Spawned child = reliability::spawn(reliability::options(
+                {"TARVENOX_DISPLAY=none", "TARVENOX_CAPTURE=" + captures.path()}));
+            reliability::send(child, phase.keys);
+            ASSERT_TRUE(e2e::waitForFile(captures.file(std::string(phase.waitedOn) + ".json")));
+            kill(child.pid, signal.number);
+            Ended end = reliability::finish(child);
+            EXPECT_TRUE(end.inTime);
+            EXPECT_EQ(end.signal, 0);
+            EXPECT_EQ(end.exitCode, 0);
+            EXPECT_EQ(end.output, "*Break*\n");
+            EXPECT_EQ(end.errors, "");
+
+            e2e::CaptureDump waited = e2e::readCapture(captures, phase.waitedOn);
+            e2e::CaptureDump broken = e2e::readCapture(captures, phase.broken);
+            ASSERT_TRUE(waited.read);
+            ASSERT_TRUE(broken.read);
+            EXPECT_NE(broken.text[broken.cursorRow - 1].find("*Break*"), std::string::npos)
+                << "not on the cursor's row";
+            for (int row : {1, 6, 8}) EXPECT_EQ(broken.text[row - 1], waited.text[row - 1]) << "row " << row;
+            EXPECT_FALSE(captures.has(std::to_string(std::stoi(phase.broken) + 1) + ".json"));
+        }
+    }
+}
+
+// On a terminal the break's prompt waits for a key; a stop signal during
+// that wait ends it, and the program leaves through the same break.
+TEST(ReliabilitySignals, DuringTheClosingPromptEndTheWait) {
+    for (const StopSignal& signal : stopSignals) {
+        SCOPED_TRACE(signal.name);
+        e2e::TempFolder captures;
+        reliability::SpawnOptions setup =
+            reliability::options({"TARVENOX_DISPLAY=none", "TARVENOX_CAPTURE=" + captures.path()});
+        setup.input = Stream::terminal;
+        setup.output = Stream::terminal;
+        Spawned child = reliability::spawn(setup);
+        ASSERT_TRUE(e2e::waitForFile(captures.file("0001.json")));
+        ASSERT_TRUE(reliability::waitForRawMode(child));
+        reliability::send(child, "\x1c");  // Ctrl+\ in raw mode: STOP
+        ASSERT_TRUE(e2e::waitForFile(captures.file("0002.json")));  // the prompt's wait began
+        e2e::CaptureDump prompt = e2e::readCapture(captures, "0002");
+        ASSERT_TRUE(prompt.read);
+        EXPECT_EQ(prompt.text[24].substr(0, 36), "何かキーを押してください");
+        kill(child.pid, signal.number);
+        Ended end = reliability::finish(child);
+        EXPECT_TRUE(end.inTime);
+        EXPECT_EQ(end.signal, 0);
+        EXPECT_EQ(end.exitCode, 0);
+        EXPECT_TRUE(end.terminalRestored);
+        EXPECT_NE(end.output.find("*Break*\r\n何かキーを押してください\r\n"), std::string::npos) << end.output;
+        EXPECT_EQ(end.errors, "");
+    }
+}
+
+TEST(ReliabilitySignals, CrashRestoresTheTerminalAndEndsByTheSignal) {
+    e2e::TempFolder captures;
+    reliability::SpawnOptions setup =
+        reliability::options({"TARVENOX_DISPLAY=terminal", "TARVENOX_CAPTURE=" + captures.path(), "TERM=xterm"});
+    setup.input = Stream::terminal;
+    setup.output = Stream::terminal;
+    Spawned child = reliability::spawn(setup);
+    ASSERT_TRUE(e2e::waitForFile(captures.file("0001.json")));
+    ASSERT_TRUE(reliability::waitForRawMode(child));
+    kill(child.pid, SIGSEGV);
+    Ended end = reliability::finish(child);
+    EXPECT_TRUE(end.inTime);
+    EXPECT_EQ(end.signal, SIGSEGV);
+    EXPECT_TRUE(end.terminalRestored);
+    const std::string leaveAlternateScreen = "\x1b[?1049l";
+    ASSERT_GE(end.output.size(), leaveAlternateScreen.size());
+    EXPECT_EQ(end.output.substr(end.output.size() - leaveAlternateScreen.size()), leaveAlternateScreen)
+        << "the terminal's output does not end by leaving the alternate screen";
+    const std::size_t shown = end.output.rfind("\x1b[?25h"), hidden = end.output.rfind("\x1b[?25l");
+    ASSERT_NE(shown, std::string::npos);
+    EXPECT_TRUE(hidden == std::string::npos || hidden < shown) << "the cursor stays hidden";
+}
+
+}  // namespace
