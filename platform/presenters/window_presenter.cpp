@@ -55,7 +55,8 @@ bool WindowPresenter::create(const Options& options, std::string& whyNot) {
     std::string warning;
     frameScale = options.scale > 0 ? options.scale : chooseScale(std::getenv("TARVENOX_SCALE"), fitting, warning);
     if (!warning.empty()) std::fprintf(stderr, "%s\n", warning.c_str());
-    const bool defaultScale = options.scale <= 0 && warning.empty() && std::getenv("TARVENOX_SCALE") == nullptr;
+    const char* setting = std::getenv("TARVENOX_SCALE");
+    const bool defaultScale = options.scale <= 0 && (setting == nullptr || *setting == '\0');
 
     window = SDL_CreateWindow("TARVENOX", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, screenWidth * frameScale,
                               screenHeight * frameScale, SDL_WINDOW_RESIZABLE | SDL_WINDOW_HIDDEN);
@@ -63,17 +64,6 @@ bool WindowPresenter::create(const Options& options, std::string& whyNot) {
         whyNot = sdlError("SDL cannot open a window");
         return false;
     }
-    // The desktop's frame around the window counts against the usable area.
-    int top = 0, left = 0, bottom = 0, right = 0;
-    if (defaultScale && knowsDesktop && SDL_GetWindowBordersSize(window, &top, &left, &bottom, &right) == 0) {
-        const int shrunk = fittingScale(usable.w - left - right, usable.h - top - bottom);
-        if (shrunk < frameScale) {
-            frameScale = shrunk;
-            SDL_SetWindowSize(window, screenWidth * frameScale, screenHeight * frameScale);
-            SDL_SetWindowPosition(window, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
-        }
-    }
-
     renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED);
     if (renderer == nullptr) renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
     if (renderer == nullptr) {
@@ -95,6 +85,18 @@ bool WindowPresenter::create(const Options& options, std::string& whyNot) {
     frame.assign(frameBytes, 0);
     SDL_StartTextInput();
     SDL_ShowWindow(window);
+    // The desktop's frame around the window, known once it is shown, counts
+    // against the usable area too.
+    SDL_PumpEvents();
+    int top = 0, left = 0, bottom = 0, right = 0;
+    if (defaultScale && knowsDesktop && SDL_GetWindowBordersSize(window, &top, &left, &bottom, &right) == 0) {
+        const int shrunk = fittingScale(usable.w - left - right, usable.h - top - bottom);
+        if (shrunk < frameScale) {
+            frameScale = shrunk;
+            SDL_SetWindowSize(window, screenWidth * frameScale, screenHeight * frameScale);
+            SDL_SetWindowPosition(window, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
+        }
+    }
 
     if (options.frameClock) {
         if (!startFrameClock(framesPerSecond)) {
