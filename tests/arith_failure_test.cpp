@@ -46,15 +46,23 @@ TEST(FailingPlace, RelativeToTheLoadAddress) {
 }
 
 // Cold functions are laid out in one piece, so their calls to the unit's
-// failure path lie a few bytes after their start.
+// failure path lie a little after their start (more in unoptimised builds).
 [[gnu::noinline, gnu::cold]] void overflowingStore() {
     store(multiply(load(singleFromFloat(3.0E+38f)), singleFromFloat(10.0f)));
 }
 [[gnu::noinline, gnu::cold]] void negativeSquareRoot() { store(squareRoot(load(singleFromFloat(-1.0f)))); }
 
+bool liesAfter(std::uint32_t place, const void* code) {
+    std::uint32_t start = failingPlace(code);
+    return place > start && place < start + 1024;
+}
+
 bool liesInFunction(std::uint32_t place, void (*function)()) {
-    std::uint32_t start = failingPlace(reinterpret_cast<const void*>(function));
-    return place > start && place < start + 256;
+    // Not in the failure path itself, which is not the program's code.
+    return liesAfter(place, reinterpret_cast<const void*>(function)) &&
+           !liesAfter(place, reinterpret_cast<const void*>(&raiseError)) &&
+           !liesAfter(place, reinterpret_cast<const void*>(&unit::nativeStoreFailure)) &&
+           !liesAfter(place, reinterpret_cast<const void*>(&unit::nativeArgumentFailure));
 }
 
 class FailurePlaceTest : public ::testing::TestWithParam<ArithmeticMode> {

@@ -8,7 +8,9 @@
 // negative square root 5; sine argument out of range 5; roundToInt16 out of
 // the 16-bit range 6. Conditions of add/subtract/multiply/divide are found at
 // the next operation that waits for the unit (store, roundToInt16,
-// floorValue, compareValues, squareRoot, sine).
+// floorValue, compareValues); the square root's and the sine's argument is
+// checked first. When several conditions meet, the order is: negative square
+// root, invalid, division by zero, overflow.
 #include <cstdint>
 
 #include "platform/arith/single.h"
