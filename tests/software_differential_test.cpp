@@ -100,8 +100,12 @@ WorkingValue randomWorking(Random& random, bool anyValue) {
             if (e < 63) s &= ~0ull << (62 - e);
             return value(std::uint16_t((random.next() & 0x8000) | (16383 + e)), s);
         }
-        case 8:  // anywhere in the format
-            return value(std::uint16_t(random.next() % 0xFFFF) & 0xFFFF, (random.next() | (1ull << 63)));
+        case 8: {  // anywhere in the format (a zero exponent makes a denormal, not a pseudo-denormal)
+            auto signExponent = std::uint16_t(random.next() % 0xFFFF);
+            std::uint64_t significand = random.next() | (1ull << 63);
+            if ((signExponent & 0x7FFF) == 0) significand >>= 1;
+            return value(signExponent, significand);
+        }
         case 9:  // the overflow and underflow edges of the format
             return value(std::uint16_t((random.next() & 0x8000) |
                                        (random.below(2) ? 0x7FFE - random.below(70) : 1 + random.below(70))),

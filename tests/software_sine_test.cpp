@@ -42,7 +42,7 @@ struct Random {
 // MPFR numbers at a precision far above the working format's.
 class Exact {
 public:
-    Exact() { mpfr_init2(value_, 256); }
+    Exact() { mpfr_init2(value_, 160); }
     ~Exact() { mpfr_clear(value_); }
     Exact(const Exact&) = delete;
     Exact& operator=(const Exact&) = delete;
@@ -85,7 +85,7 @@ struct ErrorMeter {
         mpfr_div(quotient.get(), truth.get(), quarter.get(), MPFR_RNDZ);
         mpfr_trunc(quotient.get(), quotient.get());
         unsigned octant = unsigned(mpfr_get_ui(quotient.get(), MPFR_RNDN)) & 7;
-        mpfr_mul(quotient.get(), quotient.get(), quarter.get(), MPFR_RNDN);  // exact at 256 bits
+        mpfr_mul(quotient.get(), quotient.get(), quarter.get(), MPFR_RNDN);  // exact: 33 x 64 bits
         mpfr_sub(remainder.get(), truth.get(), quotient.get(), MPFR_RNDN);
         // sin(octant x pi/4 + r) with the octant's pi/4 replaced by the constant.
         if (octant & 1) mpfr_sub(remainder.get(), quarter.get(), remainder.get(), MPFR_RNDN);
