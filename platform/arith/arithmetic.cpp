@@ -1,5 +1,6 @@
-// The out-of-line parts of the arithmetic operations: their failure paths and
-// the software-mode branch.
+// The out-of-line parts of the arithmetic operations: the error of a status
+// word and the software-mode branch (the native failure paths are in
+// native_failure.cpp).
 #include "platform/arith/arithmetic.h"
 #include "platform/arith/software_unit.h"
 
@@ -11,25 +12,6 @@ int errorOfStatus(std::uint16_t status) {
     if (status & native::invalidFlag) return overflowError;
     if (status & native::zeroDivideFlag) return divisionByZero;
     return overflowError;
-}
-
-// __builtin_return_address(0) of these lies in the operation's caller: the
-// operations are inline, so that is the program's own code.
-void nativeStatusFailure(std::uint16_t status) {
-    native::clearExceptions();
-    raiseError(errorOfStatus(status), __builtin_return_address(0));
-}
-
-void nativeSquareRootFailure(std::uint16_t ftstStatus) {
-    native::clearExceptions();
-    int error = native::isBelowZero(ftstStatus) ? argumentOutOfRange : errorOfStatus(ftstStatus);
-    raiseError(error, __builtin_return_address(0));
-}
-
-void nativeSineFailure(std::uint16_t rangeStatus) {
-    native::clearExceptions();
-    int error = native::isInsideSineRange(rangeStatus) ? errorOfStatus(rangeStatus) : argumentOutOfRange;
-    raiseError(error, __builtin_return_address(0));
 }
 
 // ---- Software mode ----

@@ -6,6 +6,11 @@
 
 namespace tarvenox::unit {
 
+void nativeStatusFailure(std::uint16_t status) {
+    native::clearExceptions();
+    raiseError(errorOfStatus(status), __builtin_return_address(0));
+}
+
 void nativeStoreFailure() {
     std::uint16_t status = native::statusWord();
     native::clearExceptions();

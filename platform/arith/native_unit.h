@@ -99,15 +99,6 @@ inline constexpr std::int16_t integerIndefinite = -32768;
     return x;
 }
 
-// Condition codes of FTST/FCOM in a status word: below (C0 alone), for
-// decoding a status word already read.
-[[gnu::always_inline]] inline bool isBelowZero(std::uint16_t ftstStatus) {
-    return (ftstStatus & conditionMask) == conditionC0;
-}
-[[gnu::always_inline]] inline bool isInsideSineRange(std::uint16_t status) {
-    return (status & conditionMask) == conditionC0;
-}
-
 // 0 > x, with FUCOMI: negative and not -0; a NaN compares unordered.
 [[gnu::always_inline]] inline bool isBelowZero(long double x) {
     bool below;

@@ -55,9 +55,6 @@ int errorOfStatus(std::uint16_t status);
 [[gnu::noinline, gnu::cold]] void nativeIndefiniteCheck();
 // A negative square root or a sine argument out of range: error 5.
 [[noreturn, gnu::noinline, gnu::cold]] void nativeArgumentFailure();
-// Earlier forms, taking a status word already read.
-[[noreturn, gnu::noinline, gnu::cold]] void nativeSquareRootFailure(std::uint16_t ftstStatus);
-[[noreturn, gnu::noinline, gnu::cold]] void nativeSineFailure(std::uint16_t rangeStatus);
 
 // The software branch, one function per operation; each tests the software
 // unit's status where the native path reads the status word.
