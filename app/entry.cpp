@@ -28,6 +28,7 @@ namespace tarvenox {
 int programEntry(int argc, char** argv, char** envp, const PresenterFactories& factories) {
     installSignalHandlers();
     setProgramStreams(STDIN_FILENO, STDOUT_FILENO);
+    guardStandardStreams();
     setFailureHook(&reportFailure);
 
     UnitChoice unit = chooseUnit(envp);

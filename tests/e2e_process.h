@@ -63,7 +63,7 @@ inline bool dropped(const char* entry) {
     return false;
 }
 
-// inputFile: standard input from that file instead of a pipe.
+// inputFile: standard input from that file instead of a pipe; "" closes it.
 inline Child start(const std::vector<std::string>& environment, const std::vector<std::string>& arguments = {},
                    const char* inputFile = nullptr) {
     int in[2], out[2], err[2];
@@ -83,11 +83,12 @@ inline Child start(const std::vector<std::string>& environment, const std::vecto
 
     pid_t pid = fork();
     if (pid == 0) {
-        if (inputFile) {
+        if (inputFile && *inputFile) {
             int fd = open(inputFile, O_RDONLY);
             dup2(fd, in[0]);
         }
         dup2(in[0], 0);
+        if (inputFile && !*inputFile) close(0);
         dup2(out[1], 1);
         dup2(err[1], 2);
         signal(SIGPIPE, SIG_DFL);

@@ -40,6 +40,17 @@ TEST(E2eStart, EmptyInputEndsNormally) {
     EXPECT_FALSE(captures.has("0002.json"));
 }
 
+TEST(E2eStart, ClosedStandardInputIsAnEmptyInput) {
+    // Nor may a file opened later (the capture folder) take its number.
+    e2e::TempFolder captures;
+    e2e::Child child = e2e::start({headless, "TARVENOX_CAPTURE=" + captures.path()}, {}, "");
+    e2e::Finished run = e2e::finish(child);
+    EXPECT_EQ(run.exitCode, 0);
+    EXPECT_EQ(run.errors, "");
+    EXPECT_TRUE(captures.has("0001.json"));
+    EXPECT_FALSE(captures.has("0002.json"));
+}
+
 TEST(E2eStart, DisplaySettingThatCannotBeMetEndsBeforeTheFirstStep) {
     struct Case {
         const char* setting;

@@ -89,7 +89,7 @@ void consoleLineEnd() {
 }
 
 void closingPrompt() {
-    if (isRedirected(programInput()) || isRedirected(programOutput()) || hangupFlag) return;
+    if (inputRedirected() || outputRedirected() || hangupFlag) return;
     consoleLineEnd();
     consoleWrite(closingPromptText);
     stopFlag = 0;  // from here a STOP only ends the wait

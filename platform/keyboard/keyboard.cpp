@@ -19,7 +19,7 @@ void chooseKeySource() {
     int input = programInput();
     Presenter* presenter = activePresenter();
     resetRedirectedInput();
-    if (isRedirected(input)) {
+    if (inputRedirected()) {
         source = KeySource::redirectedInput;
         if (presenter) presenter->setKeysEnabled(false);
     } else if (presenter && presenter->providesKeys()) {

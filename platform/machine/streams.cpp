@@ -1,5 +1,6 @@
 #include "platform/machine/streams.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -9,12 +10,36 @@ namespace tarvenox {
 namespace {
 int inputFd = 0;
 int outputFd = 1;
+bool inputClosed = false;
+bool outputClosed = false;
+
+bool isOpen(int fd) { return fcntl(fd, F_GETFD) != -1 || errno != EBADF; }
 }  // namespace
 
 void setProgramStreams(int input, int output) {
     inputFd = input;
     outputFd = output;
+    inputClosed = false;
+    outputClosed = false;
 }
+
+void guardStandardStreams() {
+    bool closed[3];
+    for (int fd = 0; fd < 3; ++fd) closed[fd] = !isOpen(fd);
+    for (int fd = 0; fd < 3; ++fd) {
+        if (!closed[fd]) continue;
+        int opened = open("/dev/null", O_RDWR);
+        if (opened >= 0 && opened != fd) {
+            dup2(opened, fd);
+            close(opened);
+        }
+    }
+    inputClosed = closed[0];
+    outputClosed = closed[1];
+}
+
+bool inputRedirected() { return inputClosed || isRedirected(inputFd); }
+bool outputRedirected() { return outputClosed || isRedirected(outputFd); }
 
 int programInput() { return inputFd; }
 int programOutput() { return outputFd; }

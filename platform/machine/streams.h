@@ -11,6 +11,13 @@ int programOutput();
 // another character device such as /dev/null is not.
 bool isRedirected(int fd);
 
+// Start-up: a standard descriptor (0, 1, 2) that was closed gets /dev/null,
+// so no file the program opens later can take its number. A closed input
+// counts as an empty redirected input, a closed output as redirected.
+void guardStandardStreams();
+bool inputRedirected();
+bool outputRedirected();
+
 // Writes all of text, retrying after EINTR; gives up quietly on any other
 // error (a closed pipe must not end the program).
 void writeAll(int fd, const char* text, unsigned long length);
