@@ -1,8 +1,6 @@
 // Addition and subtraction: the smaller operand is aligned in a two-word
 // window below the larger one; the bits shifted out beyond it only matter as
 // a sticky bit for the one rounding at the 64th bit.
-#include <utility>
-
 #include "platform/arith/software_format.h"
 
 namespace tarvenox::software {
