@@ -39,7 +39,8 @@ inline void testStatus(const void* place) {
 inline WorkingValue softwareValueOf(const long double& x) {
     std::uint64_t significand;
     std::uint32_t signExponent;
-    asm("movq %2, %0\n\tmovzwl 8+%2, %1" : "=r"(significand), "=r"(signExponent) : "m"(x));
+    const auto* words = reinterpret_cast<const std::uint16_t*>(&x);
+    asm("movq %2, %0\n\tmovzwl %3, %1" : "=r"(significand), "=r"(signExponent) : "m"(x), "m"(words[4]));
     return makeWorkingValue(static_cast<std::uint16_t>(signExponent), significand);
 }
 
