@@ -95,6 +95,13 @@ TEST_F(ClosingPrompt, SignalDuringTheWaitOnlyEndsIt) {
     EXPECT_TRUE(terminalRestored());
 }
 
+TEST_F(ClosingPrompt, StopRequestedDuringTheReportEndsThePromptAtOnce) {
+    requestStop();  // not yet tested by a step when the failure comes
+    EXPECT_EQ(exitCodeOf([] { locate(0, 1); }), 255);
+    EXPECT_EQ(rowText(5), "何かキーを押してください");
+    EXPECT_EQ(drain(master).find("*Break*"), std::string::npos);
+}
+
 TEST_F(ClosingPrompt, LeftOutAfterAHangUp) {
     hangupFlag = 1;
     EXPECT_EQ(exitCodeOf([] { locate(0, 0); }), 255);

@@ -92,7 +92,8 @@ void closingPrompt() {
     if (inputRedirected() || outputRedirected() || hangupFlag) return;
     consoleLineEnd();
     consoleWrite(closingPromptText);
-    stopFlag = 0;  // from here a STOP only ends the wait
+    // A STOP now, or one that came during the report, only ends the wait
+    // (the break path has already taken its own request).
     bool interrupted = promptPause();
     discardTypeAhead();
     if (!interrupted) waitForOneKey();
