@@ -73,21 +73,35 @@ BENCHMARK(BM_PrintKai);
 
 TextPlane bareCells;
 
+// The same cells written by hand: the text's bytes and the two attributes
+// copied to their places, with the places and attributes as run-time values
+// unknown to the compiler, but no checks, no wrapping and no calls.
 void BM_BareCopy(benchmark::State& state) {
     TextCell white{};
     TextCell green{};
     green.colour = 2;
     green.blink = true;
+    int row = 6, numberColumn = 28, kaiColumn = 40;
+    benchmark::DoNotOptimize(row);
+    benchmark::DoNotOptimize(numberColumn);
+    benchmark::DoNotOptimize(kaiColumn);
+    benchmark::DoNotOptimize(white);
+    benchmark::DoNotOptimize(green);
     for (auto _ : state) {
-        benchmark::DoNotOptimize(countText.data());
-        auto* cells = &bareCells[5][27];
-        for (std::size_t i = 0; i < countText.size(); ++i) {
+        const char* text = countText.data();
+        std::size_t length = countText.size();
+        const char* wideText = kai.data();
+        benchmark::DoNotOptimize(text);
+        benchmark::DoNotOptimize(length);
+        benchmark::DoNotOptimize(wideText);
+        TextCell* cells = &bareCells[row - 1][numberColumn - 1];
+        for (std::size_t i = 0; i < length; ++i) {
             cells[i] = white;
-            cells[i].character = static_cast<std::uint8_t>(countText[i]);
+            cells[i].character = static_cast<std::uint8_t>(text[i]);
         }
-        auto* wide = &bareCells[5][39];
-        const auto code = static_cast<std::uint16_t>(static_cast<std::uint8_t>(kai[0]) << 8 |
-                                                     static_cast<std::uint8_t>(kai[1]));
+        TextCell* wide = &bareCells[row - 1][kaiColumn - 1];
+        const auto code = static_cast<std::uint16_t>(static_cast<std::uint8_t>(wideText[0]) << 8 |
+                                                     static_cast<std::uint8_t>(wideText[1]));
         wide[0] = green;
         wide[0].character = code;
         wide[0].half = CellHalf::left;
