@@ -322,6 +322,18 @@ TEST_F(Mode87, ScrollingMovesThePixelsUpOneRow) {
     EXPECT_EQ(rowText(1, 1, 6), "frozen");
 }
 
+TEST_F(Mode87, HalfLeftBehindIsRepaintedAsASpaceInItsOwnColours) {
+    setColor(0, 7);
+    locate(3, 10);
+    writeText("\x89\xf1");
+    setColor(7);
+    locate(3, 11);
+    writeText("A");
+    EXPECT_EQ(model().drawnText[2][9].character, ' ');
+    EXPECT_EQ(wrongBlockPixels(3, 10, ' ', false, 0, 7), 0);
+    EXPECT_EQ(wrongBlockPixels(3, 11, 'A', false, 7, 0), 0);
+}
+
 TEST_F(Mode87, ClearScreenLeavesTheTextPlane) {
     setColor(7);
     writeText("x");
