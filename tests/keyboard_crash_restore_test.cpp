@@ -1,5 +1,5 @@
-// A crash while the terminal is in raw mode gives the terminal back before
-// the crash takes its normal course.
+// A crash while the terminal is in raw mode gives the terminal back and
+// shuts the presenter down before the crash takes its normal course.
 #include <gtest/gtest.h>
 #include <pty.h>
 #include <termios.h>
@@ -9,14 +9,24 @@
 
 #include "platform/keyboard/key_source.h"
 #include "platform/keyboard/keyboard.h"
+#include "platform/machine/presenter.h"
 #include "platform/machine/signals.h"
 #include "platform/machine/streams.h"
 
 namespace tarvenox {
 namespace {
 
-void crashWhileRaw(int terminal, int signalNumber) {
+// Reports its shutdown through a pipe the test reads.
+struct WatchedPresenter : Presenter {
+    explicit WatchedPresenter(int fd) : report(fd) {}
+    void service() override {}
+    void shutdown() override { (void)!write(report, "S", 1); }
+    int report;
+};
+
+void crashWhileRaw(int terminal, int report, int signalNumber) {
     installSignalHandlers();
+    setPresenter(std::make_unique<WatchedPresenter>(report));
     setProgramStreams(terminal, terminal);
     chooseKeySource();
     pollKey();  // raw mode on
@@ -28,11 +38,17 @@ void crashWhileRaw(int terminal, int signalNumber) {
 }
 
 TEST(CrashRestore, TerminalIsGivenBackAndTheSignalTakesItsCourse) {
-    for (int signalNumber : {SIGSEGV, SIGABRT}) {
+    for (int signalNumber : {SIGSEGV, SIGABRT, SIGFPE}) {
         SCOPED_TRACE(strsignal(signalNumber));
-        int master = -1, slave = -1;
+        int master = -1, slave = -1, report[2];
         ASSERT_EQ(openpty(&master, &slave, nullptr, nullptr, nullptr), 0);
-        EXPECT_EXIT(crashWhileRaw(slave, signalNumber), ::testing::KilledBySignal(signalNumber), "");
+        ASSERT_EQ(pipe(report), 0);
+        EXPECT_EXIT(crashWhileRaw(slave, report[1], signalNumber), ::testing::KilledBySignal(signalNumber), "");
+        char shutdownSeen = 0;
+        close(report[1]);
+        EXPECT_EQ(read(report[0], &shutdownSeen, 1), 1);
+        EXPECT_EQ(shutdownSeen, 'S');
+        close(report[0]);
         termios settings{};
         ASSERT_EQ(tcgetattr(slave, &settings), 0);
         EXPECT_TRUE(settings.c_lflag & ECHO);

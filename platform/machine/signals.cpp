@@ -1,6 +1,7 @@
 #include "platform/machine/signals.h"
 
 #include <signal.h>
+#include <unistd.h>
 
 #include "platform/keyboard/key_source.h"
 #include "platform/machine/presenter.h"
@@ -25,6 +26,10 @@ void onCrash(int signalNumber) {
     if (!crashing) {
         crashing = 1;
         restoreKeyboard();
+        // The presenter's shutdown is not made for a signal handler; should
+        // it hang on a lock the crash left held, the alarm still ends it.
+        signal(SIGALRM, SIG_DFL);
+        alarm(2);
         shutdownPresenter();
     }
     raise(signalNumber);
@@ -43,7 +48,7 @@ void handle(int signalNumber, void (*handler)(int), int flags) {
 void installSignalHandlers() {
     for (int signalNumber : {SIGINT, SIGTERM, SIGHUP, SIGQUIT}) handle(signalNumber, &onStopSignal, SA_RESTART);
     handle(SIGPIPE, SIG_IGN, 0);
-    for (int signalNumber : {SIGSEGV, SIGBUS, SIGILL, SIGABRT})
+    for (int signalNumber : {SIGSEGV, SIGBUS, SIGILL, SIGFPE, SIGABRT})
         handle(signalNumber, &onCrash, SA_RESETHAND | SA_NODEFER);
 }
 

@@ -2,8 +2,8 @@
 // Signals at start-up: SIGINT, SIGTERM, SIGHUP (and SIGQUIT, the raw
 // terminal's Ctrl+\) request a STOP and nothing else; SIGPIPE is ignored so
 // a closed standard output cannot end the program; a crash (SIGSEGV,
-// SIGBUS, SIGILL, SIGABRT) restores the terminal and then takes its normal
-// course.
+// SIGBUS, SIGILL, SIGFPE, SIGABRT) restores the terminal and then takes its
+// normal course.
 #include <csignal>
 
 namespace tarvenox {
