@@ -107,10 +107,42 @@ void squareRootPassBare(benchmark::State& state) {
     resetArithmeticUnit();
 }
 
+// The bare sequence with the one step the interface cannot avoid: store
+// returns the single by value, so each counter update passes through a
+// general register (FSTP to a temporary, then a move to the variable) before
+// the next load reads it. This is the floor for the layer's pass.
+void squareRootPassBareThroughRegister(benchmark::State& state) {
+    prepare(ArithmeticMode::coprocessor);
+    for (auto _ : state) {
+        Single temporary;
+        std::uint16_t status;
+        asm volatile(
+            "flds %[arg]\n\tfsqrt\n\tfstps %[result]\n\t"
+            "flds %[slot6]\n\tfistps %[colorA]\n\t"
+            "flds %[slot7]\n\tfistps %[colorB]\n\t"
+            "flds %[counter]\n\tfadds %[one]\n\tfstps %[temporary]\n\t"
+            "movl %[temporary], %%edx\n\tmovl %%edx, %[counter]\n\t"
+            "flds %[counter]\n\tfadds %[one]\n\tfstps %[temporary]\n\t"
+            "movl %[temporary], %%edx\n\tmovl %%edx, %[counter]\n\t"
+            "flds %[last]\n\tflds %[counter]\n\tfcompp\n\tfnstsw %%ax"
+            : "=a"(status), [result] "=m"(functionResult), [colorA] "=m"(colorA), [colorB] "=m"(colorB),
+              [counter] "+m"(testCounter), [temporary] "=m"(temporary)
+            : [arg] "m"(rootArgument), [slot6] "m"(slot6), [slot7] "m"(slot7), [one] "m"(oneValue),
+              [last] "m"(lastCount)
+            : "dx", "st", "memory");
+        if ((status & 0x4500) == 0) testCounter = zeroValue;
+        benchmark::DoNotOptimize(colorA);
+        benchmark::DoNotOptimize(colorB);
+    }
+    benchmark::DoNotOptimize(functionResult);
+    resetArithmeticUnit();
+}
+
 BENCHMARK(sinePassBare);
 BENCHMARK_CAPTURE(sinePassLayer, coprocessor, ArithmeticMode::coprocessor);
 BENCHMARK_CAPTURE(sinePassLayer, software, ArithmeticMode::software);
 BENCHMARK(squareRootPassBare);
+BENCHMARK(squareRootPassBareThroughRegister);
 BENCHMARK_CAPTURE(squareRootPassLayer, coprocessor, ArithmeticMode::coprocessor);
 BENCHMARK_CAPTURE(squareRootPassLayer, software, ArithmeticMode::software);
 
