@@ -12,6 +12,7 @@
 #include <thread>
 
 #include "console_test_support.h"
+#include "platform/keyboard/keyboard.h"
 
 namespace tarvenox::testing {
 namespace {
@@ -24,6 +25,7 @@ protected:
         ASSERT_EQ(openpty(&master, &slave, nullptr, nullptr, nullptr), 0);
         installSignalHandlers();
         startProgram(slave, slave);
+        pollKey();  // as the main screen's key loop would have: raw mode on
     }
     void TearDown() override {
         stopTyping();
