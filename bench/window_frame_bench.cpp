@@ -76,9 +76,7 @@ BENCHMARK(dueCheck);
 
 // A stand-in for one pass of a timed loop: the arithmetic, the STOP tests and
 // the counter written at its place.
-void timedLoopPass(benchmark::State& state) {
-    drawScreen();
-    presenterDue = 0;
+void runPasses(benchmark::State& state) {
     double angle = 0;
     int counter = 0;
     char text[16];
@@ -96,15 +94,40 @@ void timedLoopPass(benchmark::State& state) {
         writeText(text);
     }
 }
+
+void timedLoopPass(benchmark::State& state) {
+    drawScreen();
+    presenterDue = 0;
+    runPasses(state);
+}
 BENCHMARK(timedLoopPass);
+
+// The same passes with the window open and its frame clock running: every
+// frame shows a changed counter, so each tick composes and presents.
+void timedLoopPassWithWindow(benchmark::State& state) {
+    setenv("SDL_VIDEODRIVER", "offscreen", 0);
+    std::string whyNot;
+    auto window = WindowPresenter::open({1, true}, whyNot);
+    if (!window) {
+        state.SkipWithError(whyNot.c_str());
+        return;
+    }
+    setPresenter(std::move(window));
+    drawScreen();
+    runPasses(state);
+    shutdownPresenter();
+}
+BENCHMARK(timedLoopPassWithWindow)->MinTime(2.0);
 
 // Collects the figures to print the ratio after the table.
 class RatioReporter : public benchmark::ConsoleReporter {
 public:
     void ReportRuns(const std::vector<Run>& runs) override {
         for (const Run& run : runs) {
-            if (run.run_type == Run::RT_Iteration && !run.error_occurred)
-                nanoseconds[run.benchmark_name()] = run.GetAdjustedRealTime() * nanosecondsPer(run.time_unit);
+            if (run.run_type != Run::RT_Iteration || run.error_occurred) continue;
+            std::string name = run.benchmark_name();
+            name = name.substr(0, name.find("/min_time:"));
+            nanoseconds[name] = run.GetAdjustedRealTime() * nanosecondsPer(run.time_unit);
         }
         ConsoleReporter::ReportRuns(runs);
     }
@@ -135,6 +158,11 @@ int main(int argc, char** argv) {
         const double pass = ns.at("timedLoopPass");
         std::printf("due-check %.3f ns, timed-loop pass %.1f ns: %.3f %% of a pass (goal: under 2 %%)\n", check,
                     pass, 100.0 * check / pass);
+    }
+    if (ns.count("timedLoopPassWithWindow") && ns.count("timedLoopPass")) {
+        std::printf("a pass with the window presenting at its own rate: %.1f ns, %+.1f %%\n",
+                    ns.at("timedLoopPassWithWindow"),
+                    100.0 * (ns.at("timedLoopPassWithWindow") / ns.at("timedLoopPass") - 1));
     }
     for (const char* frame : {"composeAndPresent/1", "composeAndPresent/2"}) {
         if (ns.count(frame) && ns.count("timedLoopPass")) {

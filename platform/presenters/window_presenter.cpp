@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -22,7 +23,11 @@ namespace {
 constexpr int framesPerSecond = 60;
 // A service call sooner than this after the last frame presents nothing new,
 // whoever called it.
-constexpr std::uint64_t minimumFrameGapMs = 1000 / framesPerSecond - 4;
+constexpr double minimumFrameGapMs = 1000.0 / framesPerSecond - 4;
+// Where a frame is dear (a renderer without a graphics card), frames come
+// less often, so that presenting takes at most this share of the time and
+// the timed loops keep the rest.
+constexpr double mostPresentingShare = 0.1;
 
 std::string sdlError(const char* what) { return std::string(what) + ": " + SDL_GetError(); }
 
@@ -106,6 +111,7 @@ bool WindowPresenter::create(const Options& options, std::string& whyNot) {
         clockStarted = true;
     }
     presentNow(blinkLitAt(SDL_GetTicks64()));
+    frameCostMs = 0;  // the first frame also pays for setting the renderer up
     return true;
 }
 
@@ -140,7 +146,8 @@ void WindowPresenter::service() {
     const std::uint64_t now = SDL_GetTicks64();
     const bool lit = blinkLitAt(now);
     const bool changed = needsRedraw || lit != shownLit || screenModel().version != shownVersion;
-    if (changed && now - lastPresentMs >= minimumFrameGapMs) presentNow(lit);
+    const double gap = std::max(minimumFrameGapMs, frameCostMs / mostPresentingShare);
+    if (changed && static_cast<double>(now - lastPresentMs) >= gap) presentNow(lit);
 }
 
 void WindowPresenter::apply(const WindowAction& action) {
@@ -186,10 +193,14 @@ void WindowPresenter::drawFrame(bool blinkLit) {
 
 void WindowPresenter::presentNow(bool blinkLit) {
     if (renderer == nullptr) return;
+    const Uint64 start = SDL_GetPerformanceCounter();
     drawFrame(blinkLit);
     SDL_RenderPresent(renderer);
     needsRedraw = false;
     lastPresentMs = SDL_GetTicks64();
+    const double cost = 1000.0 * static_cast<double>(SDL_GetPerformanceCounter() - start) /
+                        static_cast<double>(SDL_GetPerformanceFrequency());
+    frameCostMs = frameCostMs == 0 ? cost : (3 * frameCostMs + cost) / 4;
 }
 
 bool WindowPresenter::readBack(bool blinkLit, std::vector<std::uint8_t>& rgb, int& width, int& height) {

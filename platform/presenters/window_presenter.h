@@ -67,6 +67,7 @@ private:
     bool shownLit = true;
     std::uint64_t shownVersion = 0;
     std::uint64_t lastPresentMs = 0;
+    double frameCostMs = 0;  // compose and present, smoothed
 };
 
 }  // namespace tarvenox
