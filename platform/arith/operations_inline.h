@@ -4,7 +4,8 @@
 // unit's instruction inline. Inside the native path the working value is a
 // long double held in an x87 register; its bytes are the WorkingValue layout,
 // so the conversions are plain copies that the compiler removes between two
-// operations.
+// operations (cmake/arith_working_value.cmake keeps GCC from splitting the
+// WorkingValue temporaries into their fields first).
 //
 // Errors are raised from cold, non-inlined functions whose return address
 // lies in the calling code: that is the failing place. The operations are
