@@ -69,7 +69,9 @@ TEST_P(TerminalCellRule, GivesTheCell) {
     const TerminalCell cell = renderer.cellAt(*model, testRow, testColumn);
     EXPECT_STREQ(cell.character, c.expected.character);
     // A cell of one colour shows only its background.
-    if (std::strcmp(c.expected.character, " ") != 0) EXPECT_EQ(hex(cell.foreground), hex(c.expected.foreground));
+    if (std::strcmp(c.expected.character, " ") != 0) {
+        EXPECT_EQ(hex(cell.foreground), hex(c.expected.foreground));
+    }
     EXPECT_EQ(hex(cell.background), hex(c.expected.background));
     EXPECT_EQ(cell.reverse, c.expected.reverse);
 }

@@ -127,7 +127,11 @@ std::uint8_t nearestIndexed256(Rgb colour) {
     return static_cast<std::uint8_t>(16 + 36 * r + 6 * g + b);
 }
 
+CellRenderer::CellRenderer(TerminalStyle style)
+    : style_(style), cache_(std::make_unique<std::array<BlockCacheEntry, blockCacheSize>>()) {}
+
 void CellRenderer::usePalette(const GraphicsPalette& palette) {
+    for (BlockCacheEntry& entry : *cache_) entry.valid = false;
     // Each graphics colour gets the key of the first colour the terminal
     // shows identically.
     std::array<int, 16> seen{};
@@ -194,23 +198,31 @@ BlockPicture CellRenderer::pictureOf(const GraphicsPlane& page, int row, int col
             return BlockPicture{0, k, k};
         }
     }
-    std::uint8_t keys[h][w];
-    bool uniform = true;
-    const std::uint8_t first = key_[firstRaw & 15];
+    // Rows and columns beyond the screen repeat its edge, so a pixel there
+    // meets its own colour.
+    BlockCacheEntry::Region raw;
+    const int left = std::max(x0 - 1, 0), right = std::min(x0 + cellWidth, screenWidth - 1);
     for (int j = 0; j < h; ++j) {
-        const int y = y0 + j - 1;
-        for (int i = 0; i < w; ++i) {
-            const int x = x0 + i - 1;
-            const bool inside = x >= 0 && y >= 0 && x < screenWidth && y < screenHeight;
-            const std::uint8_t k = inside ? key_[page[y * screenWidth + x] & 15] : 0xFF;
-            keys[j][i] = k;
-            uniform &= k == first || k == 0xFF;
-        }
+        const int y = std::clamp(y0 + j - 1, 0, screenHeight - 1);
+        const std::uint8_t* line = page.data() + y * screenWidth;
+        raw[j][0] = line[left];
+        std::memcpy(&raw[j][1], line + x0, cellWidth);
+        raw[j][w - 1] = line[right];
     }
-    if (uniform) return BlockPicture{0, first, first};
+    // The same few blocks come again and again (a dashed line, a frame's
+    // edge): their pictures are kept.
+    std::uint64_t hash = 14695981039346656037ull;
+    for (int j = 0; j < h; ++j) {
+        std::uint64_t eight;
+        std::memcpy(&eight, &raw[j][1], sizeof eight);
+        hash = (hash ^ eight ^ (std::uint64_t{raw[j][0]} << 56) ^ raw[j][w - 1]) * 1099511628211ull;
+    }
+    BlockCacheEntry& entry = (*cache_)[(hash ^ (hash >> 29)) % blockCacheSize];
+    if (entry.valid && std::memcmp(entry.region, raw, sizeof raw) == 0) return entry.picture;
+
+    std::uint8_t keys[h][w];
     for (int j = 0; j < h; ++j)
-        for (int i = 0; i < w; ++i)
-            if (keys[j][i] == 0xFF) keys[j][i] = keys[std::clamp(j, 1, h - 2)][std::clamp(i, 1, w - 2)];
+        for (int i = 0; i < w; ++i) keys[j][i] = key_[raw[j][i] & 15];
 
     std::uint8_t paper;
     {
@@ -281,6 +293,9 @@ BlockPicture CellRenderer::pictureOf(const GraphicsPlane& page, int row, int col
     }
     for (int q = 0; q < 4; ++q)
         if (picture.ink != picture.paper && quadrantKey[q] == picture.ink) picture.pattern |= 1 << q;
+    std::memcpy(entry.region, raw, sizeof raw);
+    entry.picture = picture;
+    entry.valid = true;
     return picture;
 }
 

@@ -5,6 +5,7 @@
 // draws the graphics at half-cell resolution.
 #include <array>
 #include <cstdint>
+#include <memory>
 
 #include "platform/screen/screen_model.h"
 
@@ -53,7 +54,7 @@ struct BlockPicture {
 // Renders cells of a screen model for one terminal style.
 class CellRenderer {
 public:
-    explicit CellRenderer(TerminalStyle style) : style_(style) {}
+    explicit CellRenderer(TerminalStyle style);
 
     // Call when the palette may have changed (and before the first cell).
     void usePalette(const GraphicsPalette& palette);
@@ -78,6 +79,14 @@ private:
     TerminalCell graphicsCell(const GraphicsPlane& page, int row, int column) const;
 
     TerminalStyle style_;
+    static constexpr int blockCacheSize = 1024;
+    struct BlockCacheEntry {
+        using Region = std::uint8_t[cellHeight + 2][cellWidth + 2];
+        Region region;
+        BlockPicture picture;
+        bool valid = false;
+    };
+    std::unique_ptr<std::array<BlockCacheEntry, blockCacheSize>> cache_;
     // Graphics colours that look the same on this terminal share a key, so
     // the rule never spends its two colours on a difference nobody sees.
     std::array<std::uint8_t, 16> key_{};
