@@ -207,7 +207,6 @@ TEST(ReliabilityInput, LoneLeadByteBeforeTheEnd) {
 }
 
 TEST(ReliabilityInput, ClosedStandardInputIsAnEmptyInput) {
-    GTEST_SKIP() << "waiting for fix: a closed standard input gives no key source and the main screen waits for ever";
     e2e::TempFolder folder;
     SpawnOptions setup = options({headless, "TARVENOX_CAPTURE=" + folder.path()});
     setup.input = Stream::closed;
