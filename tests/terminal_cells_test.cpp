@@ -283,3 +283,25 @@ TEST(TerminalFrameWriter, DoubleWidthClearsBothCellsThenPlacesTheCharacter) {
 
 }  // namespace
 }  // namespace tarvenox
+
+namespace tarvenox {
+namespace {
+
+TEST(TerminalFrameWriter, CellAfterANonAsciiCharacterIsWrittenAgain) {
+    auto want = std::make_unique<TerminalGrid>();
+    TerminalFrameWriter writer(ColourDepth::none);
+    std::string out;
+    for (auto& row : *want)
+        for (auto& cell : row) cell.plain = true;
+    std::strcpy((*want)[2][7].character, "b");
+    writer.update(*want, out);
+    out.clear();
+    // A terminal may draw "▀" two cells wide: the unchanged "b" after it is
+    // put back.
+    std::strcpy((*want)[2][6].character, "▀");
+    writer.update(*want, out);
+    EXPECT_EQ(out, "\x1b[0m\x1b[3;7H▀\x1b[3;8Hb\x1b[0m");
+}
+
+}  // namespace
+}  // namespace tarvenox

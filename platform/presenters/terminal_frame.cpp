@@ -79,11 +79,16 @@ void TerminalFrameWriter::update(const TerminalGrid& want, std::string& out, con
     cursorRow_ = cursorColumn_ = -1;
     attributesKnown_ = false;
     for (int row = 0; row < textRows; ++row) {
+        // A terminal that takes a single-width character for a wide one
+        // draws it over the next cell too: that cell is written again.
+        bool redoNext = false;
         for (int column = 0; column < textColumns; ++column) {
-            if (touched != nullptr && !(*touched)[row][column]) continue;
+            const bool redo = redoNext;
+            redoNext = false;
+            if (!redo && touched != nullptr && !(*touched)[row][column]) continue;
             const TerminalCell& cell = want[row][column];
             const bool wide = cell.wide && column + 1 < textColumns;
-            const bool changed = !known_ || !(cell == shown_[row][column]) ||
+            const bool changed = redo || !known_ || !(cell == shown_[row][column]) ||
                                  (wide && !(want[row][column + 1] == shown_[row][column + 1]));
             if (!changed) continue;
             attributes(cell, out);
@@ -104,7 +109,9 @@ void TerminalFrameWriter::update(const TerminalGrid& want, std::string& out, con
             moveTo(row, column, out);
             // A lone right half (its left half gone) shows as a blank.
             out += cell.character[0] != 0 ? cell.character : " ";
-            cursorColumn_ = plainAscii(cell.character) && column + 1 < textColumns ? column + 1 : -1;
+            const bool ascii = cell.character[0] == 0 || plainAscii(cell.character);
+            cursorColumn_ = ascii && column + 1 < textColumns ? column + 1 : -1;
+            redoNext = !ascii;
             shown_[row][column] = cell;
         }
     }
