@@ -114,8 +114,8 @@ inline bool ordinary(WorkingValue v) {
 }
 
 // The cores on finite, non-zero operands.
-inline WorkingValue addCore(bool leftSign, int leftExponent, std::uint64_t left, bool rightSign, int rightExponent,
-                     std::uint64_t right) {
+inline WorkingValue addCore(bool leftSign, int leftExponent, std::uint64_t left, bool rightSign,
+                            int rightExponent, std::uint64_t right) {
     if (leftExponent < rightExponent || (leftExponent == rightExponent && left < right)) {
         std::swap(leftSign, rightSign);
         std::swap(leftExponent, rightExponent);

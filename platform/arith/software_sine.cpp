@@ -28,24 +28,18 @@ inline WorkingValue plus(WorkingValue a, WorkingValue b) {
     return addValues(a, b);
 }
 
-// c0 + c1 z + ... + c6 z^6 in Estrin's order: pairs, then pairs of pairs,
-// so that the dependent chain is four steps deep instead of twelve.
-WorkingValue polynomial(const WorkingValue (&c)[7], WorkingValue z) {
-    WorkingValue z2 = times(z, z);
-    WorkingValue z4 = times(z2, z2);
-    WorkingValue low = plus(plus(c[0], times(c[1], z)), times(plus(c[2], times(c[3], z)), z2));
-    WorkingValue high = plus(plus(c[4], times(c[5], z)), times(c[6], z2));
-    return plus(low, times(high, z4));
-}
-
 WorkingValue sinePolynomial(WorkingValue r) {
     WorkingValue z = times(r, r);
-    return plus(r, times(times(polynomial(sineCoefficients, z), z), r));
+    WorkingValue t = sineCoefficients[6];
+    for (int k = 5; k >= 0; --k) t = plus(times(t, z), sineCoefficients[k]);
+    return plus(r, times(times(t, z), r));
 }
 
 WorkingValue cosinePolynomial(WorkingValue r) {
     WorkingValue z = times(r, r);
-    return plus(one, times(polynomial(cosineCoefficients, z), z));
+    WorkingValue v = cosineCoefficients[6];
+    for (int k = 5; k >= 0; --k) v = plus(times(v, z), cosineCoefficients[k]);
+    return plus(one, times(v, z));
 }
 
 bool belowQuarterPi(WorkingValue magnitude) {
