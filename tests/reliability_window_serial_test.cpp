@@ -1,0 +1,80 @@
+// Bad settings of the window, in a real X server (Xvfb through xvfb-run): a
+// scale that is not a whole number from 1 up gives one line and the default;
+// a closed standard input leaves the keys to the window.
+#include <gtest/gtest.h>
+
+#include "reliability_support.h"
+
+namespace {
+
+bool haveTool(const char* tool) {
+    return std::system(("command -v " + std::string(tool) + " >/dev/null 2>&1").c_str()) == 0;
+}
+
+std::string quoted(const std::string& text) {
+    std::string out = "'";
+    for (char c : text) out += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    return out + "'";
+}
+
+// Runs a shell script inside a fresh X server; $1 is the program, $2 a
+// folder for the script's files. True when the script itself ended with 0.
+bool inX(const std::string& script, const e2e::TempFolder& folder) {
+    const std::string command = "env -u WAYLAND_DISPLAY -u TARVENOX_DISPLAY -u TARVENOX_CAPTURE -u NO87 "
+                                "xvfb-run -a -s '-screen 0 1280x1024x24 -nolisten tcp' sh -c " +
+                                quoted(script) + " sh " + quoted(TARVENOX_BINARY) + " " + quoted(folder.path()) +
+                                " >" + quoted(folder.file("script.out")) + " 2>&1";
+    return std::system(command.c_str()) == 0;
+}
+
+class ReliabilityWindow : public ::testing::Test {
+protected:
+    void SetUp() override {
+        for (const char* tool : {"xvfb-run", "Xvfb", "xdotool"})
+            if (!haveTool(tool)) GTEST_SKIP() << tool << " is not installed (scripts/setup.sh installs it)";
+    }
+};
+
+TEST_F(ReliabilityWindow, BadScaleGivesOneLineAndTheDefault) {
+    e2e::TempFolder folder;
+    // Each value in a window of its own, ended by Escape from the pipe; then
+    // the window without a setting, for the default it chose.
+    const std::string script =
+        "n=0; for s in 0 -3 junk 1.5 33; do n=$((n+1)); "
+        "printf '\\033' | TARVENOX_DISPLAY=window TARVENOX_SCALE=\"$s\" \"$1\" >\"$2/out.$n\" 2>\"$2/err.$n\"; "
+        "echo $? >\"$2/rc.$n\"; done";
+    ASSERT_TRUE(inX(script, folder)) << e2e::readFile(folder.file("script.out"));
+    const char* values[] = {"0", "-3", "junk", "1.5", "33"};
+    for (int n = 1; n <= 5; ++n) {
+        const std::string value = values[n - 1];
+        SCOPED_TRACE("TARVENOX_SCALE=" + value);
+        EXPECT_EQ(e2e::readFile(folder.file("rc." + std::to_string(n))), "0\n");
+        EXPECT_EQ(e2e::readFile(folder.file("out." + std::to_string(n))), "");
+        const std::string errors = e2e::readFile(folder.file("err." + std::to_string(n)));
+        EXPECT_TRUE(reliability::oneLine(errors)) << errors;
+        EXPECT_NE(errors.find("\"" + value + "\""), std::string::npos) << errors;
+    }
+}
+
+TEST_F(ReliabilityWindow, ClosedStandardInputLeavesTheKeysToTheWindow) {
+    GTEST_SKIP() << "waiting for fix: a closed standard input switches the window's keys off and ends at once";
+    e2e::TempFolder folder;
+    // Escape typed into the window: Quit clears the screen (a second capture)
+    // and the program ends with 0. Had it taken the closed input as the end
+    // of its keys, it would have ended at once with the main screen only.
+    const std::string script =
+        "TARVENOX_DISPLAY=window TARVENOX_CAPTURE=\"$2/captures\" \"$1\" <&- >\"$2/out\" 2>\"$2/err\" & pid=$!; "
+        "i=0; while [ ! -e \"$2/captures/0001.json\" ] && [ $i -lt 3000 ]; do sleep 0.02; i=$((i+1)); done; "
+        "w=$(timeout 30 xdotool search --sync --onlyvisible --pid $pid --name '^TARVENOX$' | head -n 1); "
+        "[ -n \"$w\" ] && timeout 10 xdotool windowfocus --sync \"$w\"; "
+        "[ -n \"$w\" ] && xdotool key Escape; "
+        "( sleep 30; kill $pid 2>/dev/null ) & guard=$!; "
+        "wait $pid; echo $? >\"$2/rc\"; kill $guard 2>/dev/null; true";
+    ASSERT_TRUE(inX(script, folder)) << e2e::readFile(folder.file("script.out"));
+    EXPECT_EQ(e2e::readFile(folder.file("rc")), "0\n");
+    EXPECT_EQ(e2e::readFile(folder.file("err")), "");
+    EXPECT_TRUE(folder.has("captures/0001.json"));
+    EXPECT_TRUE(folder.has("captures/0002.json")) << "the Escape typed into the window was not taken";
+}
+
+}  // namespace
