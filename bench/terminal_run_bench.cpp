@@ -64,6 +64,9 @@ std::string programPath() {
     return (fs::read_symlink("/proc/self/exe").parent_path().parent_path() / "tarvenox").string();
 }
 
+// Longer than a run with its screens, so each key waits for its screen.
+constexpr std::chrono::milliseconds keyGap{60};
+
 int runsPerStart() {
     const char* setting = std::getenv("TARVENOX_BENCH_RUNS");
     const int n = setting != nullptr ? std::atoi(setting) : 0;
@@ -83,22 +86,30 @@ public:
         fs::remove_all(folder_);
     }
 
-    // Return then Return again (result screen, main screen) per run, then Escape.
+    // Return then Return again (result screen, main screen) per run, then
+    // Escape, one key every keyGap: a program that waited for its key starts
+    // a run otherwise than one that finds it waiting, so both ways get their
+    // keys alike.
     bool headless(int runs) {
         const fs::path report = folder_ / "headless.jsonl";
-        std::string keys;
-        for (int i = 0; i < runs; ++i) keys += "\\r\\r";
-        const std::string command = "printf '" + keys + "\\033' | env " + unit_ +
-                                    " TARVENOX_DISPLAY=none TARVENOX_REPORT='" + report.string() + "' '" +
-                                    programPath() + "' >/dev/null 2>&1";
-        const bool ok = std::system(command.c_str()) == 0;
+        const std::string command = "env " + unit_ + " TARVENOX_DISPLAY=none TARVENOX_REPORT='" + report.string() +
+                                    "' '" + programPath() + "' >/dev/null 2>&1";
+        FILE* input = popen(command.c_str(), "w");
+        if (input == nullptr) return false;
+        for (int i = 0; i < 2 * runs; ++i) {
+            std::this_thread::sleep_for(keyGap);
+            std::fputc('\r', input);
+            std::fflush(input);
+        }
+        std::this_thread::sleep_for(keyGap);
+        std::fputc('\033', input);
+        const bool ok = pclose(input) == 0;
         readSpans(report, headlessSpans);
         fs::remove(report);
         return ok;
     }
 
-    // The same keys typed into the pane at once: the program takes them
-    // from its type-ahead just as from the pipe.
+    // The same keys typed into the pane.
     bool inTmux(int runs) {
         const fs::path report = folder_ / "terminal.jsonl";
         const fs::path done = folder_ / "done";
@@ -106,16 +117,21 @@ public:
         std::ofstream(folder_ / "pane.sh") << "env " << unit_ << " TARVENOX_DISPLAY=terminal TARVENOX_REPORT='"
                                            << report.string() << "' '" << programPath() << "'\n"
                                            << "echo $? > '" << done.string() << "'\nsleep 600\n";
+        // A fresh server each time: one still going down refuses new sessions.
         run(tmux("kill-server") + " 2>/dev/null");
+        socket_ = "tarvenox-bench-" + std::to_string(getpid()) + "-" + std::to_string(++servers_);
         const std::string start = tmux("new-session -d -s pane -x 80 -y 25 'env -u DISPLAY -u WAYLAND_DISPLAY sh " +
                                        (folder_ / "pane.sh").string() + "'");
         if (std::system(start.c_str()) != 0) return false;
         // The main screen first, so no key is lost before raw mode.
         if (!waitUntil([&] { return run(tmux("capture-pane -p -t pane")).find("Ver1.50") != std::string::npos; }))
             return false;
-        std::string keys;
-        for (int i = 0; i < runs; ++i) keys += " Enter Enter";
-        run(tmux("send-keys -t pane" + keys + " Escape"));
+        for (int i = 0; i < 2 * runs; ++i) {
+            std::this_thread::sleep_for(keyGap);
+            run(tmux("send-keys -t pane Enter"));
+        }
+        std::this_thread::sleep_for(keyGap);
+        run(tmux("send-keys -t pane Escape"));
         const bool ended = waitUntil([&] { return fs::exists(done) && fs::file_size(done) > 0; });
         readSpans(report, terminalSpans);
         fs::remove(report);
@@ -142,6 +158,7 @@ private:
     std::string unit_;
     fs::path folder_;
     std::string socket_;
+    int servers_ = 0;
 };
 
 void wholeRuns(benchmark::State& state, const char* unitSetting) {
