@@ -274,6 +274,37 @@ TEST(ReliabilityCapture, ReadOnlyFolderGivesOneLineAndTheProgramGoesOn) {
     chmod(folder.c_str(), 0755);
 }
 
+TEST(ReliabilityCapture, FolderRemovedDuringTheRunGivesOneLineAndTheRunGoesOn) {
+    e2e::TempFolder place;
+    const std::string folder = place.file("captures");
+    reliability::Spawned child = reliability::spawn(options({headless, "TARVENOX_CAPTURE=" + folder}));
+    ASSERT_TRUE(e2e::waitForFile(folder + "/0001.json"));
+    std::filesystem::remove_all(folder);
+    reliability::send(child, "\r\r\x1b");
+    Ended end = reliability::finish(child);
+    EXPECT_TRUE(end.inTime);
+    EXPECT_EQ(end.exitCode, 0);
+    EXPECT_TRUE(reliability::oneLine(end.errors)) << end.errors;  // once, not for every later screen
+    EXPECT_NE(end.errors.find(folder), std::string::npos) << end.errors;
+    EXPECT_FALSE(std::filesystem::exists(folder)) << "made again";
+}
+
+TEST(ReliabilityReport, UnusableReportFileGivesOneLineAndTheRunGoesOn) {
+    e2e::TempFolder place;
+    for (const std::string& path : {place.path(), place.file("missing/report.json")}) {
+        SCOPED_TRACE(path);
+        e2e::TempFolder captures;
+        Ended end = runWith(options({headless, "TARVENOX_REPORT=" + path, "TARVENOX_CAPTURE=" + captures.path()}),
+                            "\r\r\x1b");
+        EXPECT_TRUE(end.inTime);
+        EXPECT_EQ(end.exitCode, 0);
+        EXPECT_TRUE(reliability::oneLine(end.errors)) << end.errors;
+        EXPECT_NE(end.errors.find(path), std::string::npos) << end.errors;
+        EXPECT_TRUE(captures.has("0004.json")) << "a run, the main screen again and Quit";
+        EXPECT_FALSE(captures.has("0005.json"));
+    }
+}
+
 TEST(ReliabilityScale, HeadlessIgnoresTheScale) {
     for (const char* scale : {"0", "-3", "junk", "2x", "", "99999999999999999999"}) {
         SCOPED_TRACE(scale);

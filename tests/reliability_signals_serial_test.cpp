@@ -84,6 +84,58 @@ TEST(ReliabilitySignals, DuringTheClosingPromptEndTheWait) {
     }
 }
 
+// Many stop signals at once, or one at whatever moment a run has reached:
+// always one break, exit 0, "*Break*" once on standard output.
+TEST(ReliabilitySignals, RepeatedOrAtAnyMomentOfARunStillOneBreak) {
+    struct Case {
+        const char* what;
+        std::string keys;
+        int signals;
+    };
+    for (const Case& c : {Case{"twenty at once on the main screen", "", 20},
+                          Case{"one while runs go on", "\r\r\r\r\r\r\r\r", 1},
+                          Case{"five while runs go on", "\r\r\r\r\r\r\r\r", 5}}) {
+        SCOPED_TRACE(c.what);
+        e2e::TempFolder captures;
+        Spawned child = reliability::spawn(reliability::options(
+            {"TARVENOX_DISPLAY=none", "TARVENOX_CAPTURE=" + captures.path()}));
+        ASSERT_TRUE(e2e::waitForFile(captures.file("0001.json")));
+        reliability::send(child, c.keys);
+        for (int n = 0; n < c.signals; ++n) kill(child.pid, n % 2 ? SIGINT : SIGTERM);
+        Ended end = reliability::finish(child);
+        EXPECT_TRUE(end.inTime);
+        EXPECT_EQ(end.signal, 0);
+        EXPECT_EQ(end.exitCode, 0);
+        EXPECT_EQ(end.output, "*Break*\n");
+        EXPECT_EQ(end.errors, "");
+    }
+}
+
+// The terminal goes away (its master side closed): the hang-up ends the
+// program through the break without waiting at the prompt.
+TEST(ReliabilitySignals, TerminalHangUpEndsWithoutWaiting) {
+    for (const char* display : {"TARVENOX_DISPLAY=none", "TARVENOX_DISPLAY=terminal"}) {
+        SCOPED_TRACE(display);
+        e2e::TempFolder captures;
+        reliability::SpawnOptions setup =
+            reliability::options({display, "TARVENOX_CAPTURE=" + captures.path(), "TERM=xterm"});
+        setup.input = Stream::terminal;
+        setup.output = Stream::terminal;
+        Spawned child = reliability::spawn(setup);
+        ASSERT_TRUE(e2e::waitForFile(captures.file("0001.json")));
+        ASSERT_TRUE(reliability::waitForRawMode(child));
+        close(child.slave);
+        child.slave = -1;
+        close(child.terminal);
+        child.terminal = -1;
+        Ended end = reliability::finish(child);
+        EXPECT_TRUE(end.inTime) << "still waiting after the hang-up";
+        EXPECT_EQ(end.signal, 0);
+        EXPECT_EQ(end.exitCode, 0);
+        EXPECT_EQ(end.errors, "");
+    }
+}
+
 TEST(ReliabilitySignals, CrashRestoresTheTerminalAndEndsByTheSignal) {
     e2e::TempFolder captures;
     reliability::SpawnOptions setup =
