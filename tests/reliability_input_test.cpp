@@ -22,6 +22,7 @@ Ended runWith(const SpawnOptions& setup, const std::string& keys) {
     reliability::Spawned child = reliability::spawn(setup);
     if (child.pid < 0) return {};
     reliability::send(child, keys);
+    reliability::closeInput(child);
     return reliability::finish(child);
 }
 
@@ -150,6 +151,7 @@ TEST(ReliabilityNo87, LostStandardOutputDoesNotStopTheRun) {
             close(child.output);  // nobody reads: every write meets a broken pipe
             child.output = -1;
             reliability::send(child, "\r\x1b");
+            reliability::closeInput(child);
             Ended end = reliability::finish(child);
             EXPECT_TRUE(end.inTime);
             EXPECT_EQ(end.signal, 0) << "killed by a signal";
@@ -281,6 +283,7 @@ TEST(ReliabilityCapture, FolderRemovedDuringTheRunGivesOneLineAndTheRunGoesOn) {
     ASSERT_TRUE(e2e::waitForFile(folder + "/0001.json"));
     std::filesystem::remove_all(folder);
     reliability::send(child, "\r\r\x1b");
+    reliability::closeInput(child);
     Ended end = reliability::finish(child);
     EXPECT_TRUE(end.inTime);
     EXPECT_EQ(end.exitCode, 0);

@@ -130,10 +130,11 @@ struct Ended {
 };
 
 // Collects standard output, standard error and the terminal until the
-// program has ended (at most limit; then it is killed), then reaps it.
+// program has ended (at most limit; then it is killed), then reaps it. A
+// piped input stays open until then: close it first (closeInput) when the
+// end of the input is to end the program.
 inline Ended finish(Spawned& child, std::chrono::seconds limit = std::chrono::seconds(60)) {
     Ended end;
-    closeInput(child);
     const auto until = std::chrono::steady_clock::now() + limit;
     int status = 0;
     bool exited = false;
@@ -195,6 +196,7 @@ inline Ended finish(Spawned& child, std::chrono::seconds limit = std::chrono::se
         end.terminalRestored =
             (settings.c_lflag & ECHO) && (settings.c_lflag & ICANON) && (settings.c_lflag & ISIG);
     }
+    closeInput(child);
     for (int* fd : {&child.output, &child.errors, &child.terminal, &child.slave})
         if (*fd >= 0) {
             close(*fd);
