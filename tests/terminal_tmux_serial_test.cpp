@@ -170,6 +170,9 @@ TEST_F(TerminalInTmux, MainScreenRunAndEscape) {
     // The table's frame is drawn, its top edge along row 2.
     EXPECT_NE(row(lines, 2).find("▄▄▄▄"), std::string::npos) << shown;
 
+    // Ctrl+C and the editing and function keys are ordinary keys the main
+    // screen ignores; Return still starts the run.
+    keys("C-c F1 S-F3 Up PageDown Home");
     keys("Enter");
     lines = waitFor("再");
     EXPECT_EQ(columnOf(row(lines, 6), "30000"), columnOf(row(lines, 8), "30000")) << joined(lines);
