@@ -137,26 +137,38 @@ TEST(ReliabilitySignals, TerminalHangUpEndsWithoutWaiting) {
 }
 
 TEST(ReliabilitySignals, CrashRestoresTheTerminalAndEndsByTheSignal) {
-    e2e::TempFolder captures;
-    reliability::SpawnOptions setup =
-        reliability::options({"TARVENOX_DISPLAY=terminal", "TARVENOX_CAPTURE=" + captures.path(), "TERM=xterm"});
-    setup.input = Stream::terminal;
-    setup.output = Stream::terminal;
-    Spawned child = reliability::spawn(setup);
-    ASSERT_TRUE(e2e::waitForFile(captures.file("0001.json")));
-    ASSERT_TRUE(reliability::waitForRawMode(child));
-    kill(child.pid, SIGSEGV);
-    Ended end = reliability::finish(child);
-    EXPECT_TRUE(end.inTime);
-    EXPECT_EQ(end.signal, SIGSEGV);
-    EXPECT_TRUE(end.terminalRestored);
-    const std::string leaveAlternateScreen = "\x1b[?1049l";
-    ASSERT_GE(end.output.size(), leaveAlternateScreen.size());
-    EXPECT_EQ(end.output.substr(end.output.size() - leaveAlternateScreen.size()), leaveAlternateScreen)
-        << "the terminal's output does not end by leaving the alternate screen";
-    const std::size_t shown = end.output.rfind("\x1b[?25h"), hidden = end.output.rfind("\x1b[?25l");
-    ASSERT_NE(shown, std::string::npos);
-    EXPECT_TRUE(hidden == std::string::npos || hidden < shown) << "the cursor stays hidden";
+    struct Case {
+        const char* display;
+        int signal;
+        const char* name;
+    };
+    const Case cases[] = {{"terminal", SIGSEGV, "SIGSEGV"}, {"terminal", SIGBUS, "SIGBUS"},
+                          {"terminal", SIGILL, "SIGILL"},   {"terminal", SIGABRT, "SIGABRT"},
+                          {"terminal", SIGFPE, "SIGFPE"},   {"none", SIGSEGV, "SIGSEGV, raw keys only"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.display) + ", " + c.name);
+        e2e::TempFolder captures;
+        reliability::SpawnOptions setup = reliability::options(
+            {std::string("TARVENOX_DISPLAY=") + c.display, "TARVENOX_CAPTURE=" + captures.path(), "TERM=xterm"});
+        setup.input = Stream::terminal;
+        setup.output = Stream::terminal;
+        Spawned child = reliability::spawn(setup);
+        ASSERT_TRUE(e2e::waitForFile(captures.file("0001.json")));
+        ASSERT_TRUE(reliability::waitForRawMode(child));
+        kill(child.pid, c.signal);
+        Ended end = reliability::finish(child);
+        EXPECT_TRUE(end.inTime);
+        EXPECT_EQ(end.signal, c.signal);
+        EXPECT_TRUE(end.terminalRestored) << "echo and line editing not given back";
+        if (std::string(c.display) != "terminal") continue;
+        const std::string leaveAlternateScreen = "\x1b[?1049l";
+        ASSERT_GE(end.output.size(), leaveAlternateScreen.size());
+        EXPECT_EQ(end.output.substr(end.output.size() - leaveAlternateScreen.size()), leaveAlternateScreen)
+            << "the terminal's output does not end by leaving the alternate screen";
+        const std::size_t shown = end.output.rfind("\x1b[?25h"), hidden = end.output.rfind("\x1b[?25l");
+        ASSERT_NE(shown, std::string::npos);
+        EXPECT_TRUE(hidden == std::string::npos || hidden < shown) << "the cursor stays hidden";
+    }
 }
 
 }  // namespace
