@@ -78,7 +78,6 @@ public:
     explicit Runs(const char* unitSetting) : unit_(unitSetting) {
         folder_ = fs::temp_directory_path() / ("tarvenox-run-bench-" + std::to_string(getpid()));
         fs::create_directories(folder_);
-        socket_ = "tarvenox-bench-" + std::to_string(getpid());
         std::ofstream(folder_ / "tmux.conf") << "set -g status off\nset -g default-terminal tmux-256color\n";
     }
     ~Runs() {
@@ -119,7 +118,7 @@ public:
                                            << "echo $? > '" << done.string() << "'\nsleep 600\n";
         // A fresh server each time: one still going down refuses new sessions.
         run(tmux("kill-server") + " 2>/dev/null");
-        socket_ = "tarvenox-bench-" + std::to_string(getpid()) + "-" + std::to_string(++servers_);
+        socket_ = "tmux-" + std::to_string(++servers_) + ".socket";
         const std::string start = tmux("new-session -d -s pane -x 80 -y 25 'env -u DISPLAY -u WAYLAND_DISPLAY sh " +
                                        (folder_ / "pane.sh").string() + "'");
         if (std::system(start.c_str()) != 0) return false;
@@ -152,12 +151,12 @@ private:
     }
 
     std::string tmux(const std::string& arguments) const {
-        return "tmux -u -L " + socket_ + " -f '" + (folder_ / "tmux.conf").string() + "' " + arguments;
+        return "tmux -u -S '" + (folder_ / socket_).string() + "' -f '" + (folder_ / "tmux.conf").string() + "' " + arguments;
     }
 
     std::string unit_;
     fs::path folder_;
-    std::string socket_;
+    std::string socket_ = "tmux-0.socket";
     int servers_ = 0;
 };
 

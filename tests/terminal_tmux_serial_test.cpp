@@ -66,10 +66,9 @@ protected:
         folder = fs::temp_directory_path() / ("tarvenox-tmux-" + std::to_string(getpid()) + "-" +
                                               ::testing::UnitTest::GetInstance()->current_test_info()->name());
         fs::create_directories(folder);
-        // A server of its own for each test: a server still going down never
-        // meets the next test.
-        static int serial = 0;
-        socket = "tarvenox-test-" + std::to_string(getpid()) + "-" + std::to_string(++serial);
+        // A server of its own for each test, its socket in the test's folder:
+        // a server still going down never meets the next test.
+        socket = "tmux.socket";
         std::ofstream(folder / "tmux.conf") << "set -g status off\nset -g default-terminal tmux-256color\n";
     }
     void TearDown() override {
@@ -78,7 +77,7 @@ protected:
     }
 
     std::string tmux(const std::string& arguments) const {
-        return "tmux -u -L " + socket + " -f '" + (folder / "tmux.conf").string() + "' " + arguments;
+        return "tmux -u -S '" + (folder / socket).string() + "' -f '" + (folder / "tmux.conf").string() + "' " + arguments;
     }
 
     // A shell in the pane prints a line, runs the program (whose shell
