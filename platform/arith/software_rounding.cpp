@@ -2,12 +2,6 @@
 // the NaN rules shared by all operations of the software unit.
 #include "platform/arith/software_format.h"
 
-namespace tarvenox::software {
-
-thread_local std::uint16_t statusFlags = 0;
-
-}  // namespace tarvenox::software
-
 namespace tarvenox::software::format {
 
 WorkingValue roundPackOutside(bool sign, int exponent, std::uint64_t significand, std::uint64_t extra) {

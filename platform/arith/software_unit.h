@@ -12,8 +12,10 @@ namespace tarvenox::software {
 
 // x87 status word bits: invalid 0x01, denormal 0x02, zero-divide 0x04,
 // overflow 0x08, underflow 0x10, precision 0x20.
-// One set per thread, as each thread would have its own unit.
-extern thread_local std::uint16_t statusFlags;
+// One set per thread, as each thread would have its own unit. Defined here
+// with its constant start value, so every access is a plain TLS load rather
+// than a call through an initialisation wrapper.
+inline thread_local std::uint16_t statusFlags = 0;
 
 WorkingValue load(Single value);
 Single store(WorkingValue value);
