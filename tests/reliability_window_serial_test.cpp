@@ -57,7 +57,6 @@ TEST_F(ReliabilityWindow, BadScaleGivesOneLineAndTheDefault) {
 }
 
 TEST_F(ReliabilityWindow, ClosedStandardInputLeavesTheKeysToTheWindow) {
-    GTEST_SKIP() << "waiting for fix: a closed standard input switches the window's keys off and ends at once";
     e2e::TempFolder folder;
     // Escape typed into the window: Quit clears the screen (a second capture)
     // and the program ends with 0. Had it taken the closed input as the end

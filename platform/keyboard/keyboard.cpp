@@ -19,10 +19,13 @@ void chooseKeySource() {
     int input = programInput();
     Presenter* presenter = activePresenter();
     resetRedirectedInput();
-    if (inputRedirected()) {
+    const bool presenterKeys = presenter && presenter->providesKeys();
+    // A closed input is an empty one only when no presenter gives keys.
+    const bool inputClosed = inputRedirected() && !isRedirected(input);
+    if (inputRedirected() && !(inputClosed && presenterKeys)) {
         source = KeySource::redirectedInput;
         if (presenter) presenter->setKeysEnabled(false);
-    } else if (presenter && presenter->providesKeys()) {
+    } else if (presenterKeys) {
         source = KeySource::presenter;
     } else if (isatty(input)) {
         source = KeySource::rawTerminal;
