@@ -331,4 +331,19 @@ TEST(ReliabilityDisplay, NoDisplayAndNoTerminalFallBackToNone) {
     EXPECT_FALSE(folder.has("0004.json"));
 }
 
+TEST(ReliabilityDisplay, DisplayThatCannotBeReachedFallsBackToNone) {
+    // A stale setting left behind (a closed remote session): no window opens.
+    e2e::TempFolder runtime;
+    for (const std::string& display : {std::string("DISPLAY=:12345"), std::string("WAYLAND_DISPLAY=gone-12345")}) {
+        SCOPED_TRACE(display);
+        e2e::TempFolder folder;
+        Ended end = runWith(options({display, "XDG_RUNTIME_DIR=" + runtime.path(), "TARVENOX_CAPTURE=" + folder.path()}),
+                            "\r\x1b");
+        EXPECT_TRUE(end.inTime);
+        EXPECT_EQ(end.exitCode, 0);
+        EXPECT_EQ(end.errors, "");
+        EXPECT_TRUE(folder.has("0003.json"));
+    }
+}
+
 }  // namespace
