@@ -111,6 +111,36 @@ TEST(ReliabilitySignals, RepeatedOrAtAnyMomentOfARunStillOneBreak) {
     }
 }
 
+// Standard output is a pipe that nobody reads: the NO87 echo fills it and
+// the write waits. A stop signal must still end the program.
+TEST(ReliabilitySignals, StopSignalEndsAWriteThatWaitsOnAFullPipe) {
+    GTEST_SKIP() << "waiting for fix: a write blocked on a full standard output outlasts SIGTERM";
+    Spawned child = reliability::spawn(
+        reliability::options({"TARVENOX_DISPLAY=none", "NO87=" + std::string(120 * 1024, 'f')}));
+    // The pipe is full once a pipe's worth waits in it unread.
+    int waiting = 0;
+    for (int rounds = 0; rounds < 3000 && waiting < 65536; ++rounds) {
+        ioctl(child.output, FIONREAD, &waiting);
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    ASSERT_GE(waiting, 65536);
+    kill(child.pid, SIGTERM);
+    // Still nobody reads: the program has to give up the rest of its output.
+    int status = 0;
+    bool ended = false;
+    for (int rounds = 0; rounds < 1000 && !ended; ++rounds) {
+        ended = waitpid(child.pid, &status, WNOHANG) == child.pid;
+        if (!ended) std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    if (!ended) {
+        kill(child.pid, SIGKILL);
+        waitpid(child.pid, &status, 0);
+    }
+    EXPECT_TRUE(ended) << "still waiting on its output 20 s after SIGTERM";
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    for (int fd : {child.input, child.output, child.errors}) close(fd);
+}
+
 // The terminal goes away (its master side closed): the hang-up ends the
 // program through the break without waiting at the prompt.
 TEST(ReliabilitySignals, TerminalHangUpEndsWithoutWaiting) {
