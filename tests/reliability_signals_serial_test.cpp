@@ -114,7 +114,6 @@ TEST(ReliabilitySignals, RepeatedOrAtAnyMomentOfARunStillOneBreak) {
 // Standard output is a pipe that nobody reads: the NO87 echo fills it and
 // the write waits. A stop signal must still end the program.
 TEST(ReliabilitySignals, StopSignalEndsAWriteThatWaitsOnAFullPipe) {
-    GTEST_SKIP() << "waiting for fix: a write blocked on a full standard output outlasts SIGTERM";
     Spawned child = reliability::spawn(
         reliability::options({"TARVENOX_DISPLAY=none", "NO87=" + std::string(120 * 1024, 'f')}));
     // The pipe is full once a pipe's worth waits in it unread.

@@ -6,6 +6,7 @@
 #include "platform/keyboard/key_source.h"
 #include "platform/machine/presenter.h"
 #include "platform/machine/stop.h"
+#include "platform/machine/streams.h"
 
 namespace tarvenox {
 
@@ -15,6 +16,7 @@ namespace {
 
 void onStopSignal(int signalNumber) {
     if (signalNumber == SIGHUP) hangupFlag = 1;
+    noteStopSignal();
     requestStop();
 }
 

@@ -1,10 +1,12 @@
 #include "platform/machine/streams.h"
 
 #include <fcntl.h>
+#include <poll.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <csignal>
 
 namespace tarvenox {
 namespace {
@@ -12,6 +14,7 @@ int inputFd = 0;
 int outputFd = 1;
 bool inputClosed = false;
 bool outputClosed = false;
+volatile std::sig_atomic_t stopSignalled = 0;
 
 bool isOpen(int fd) { return fcntl(fd, F_GETFD) != -1 || errno != EBADF; }
 }  // namespace
@@ -50,8 +53,19 @@ bool isRedirected(int fd) {
     return S_ISREG(status.st_mode) || S_ISFIFO(status.st_mode) || S_ISSOCK(status.st_mode);
 }
 
+void noteStopSignal() { stopSignalled = 1; }
+
 void writeAll(int fd, const char* text, unsigned long length) {
     while (length > 0) {
+        // Waiting in poll rather than in write: poll is never restarted
+        // after a signal, so a stop signal is noticed while the pipe is full.
+        pollfd entry{fd, POLLOUT, 0};
+        const int ready = poll(&entry, 1, stopSignalled ? 1000 : -1);
+        if (ready < 0) {
+            if (errno == EINTR) continue;
+            return;
+        }
+        if (ready == 0) return;  // stopped, and nobody reads
         ssize_t written = write(fd, text, length);
         if (written < 0) {
             if (errno == EINTR) continue;

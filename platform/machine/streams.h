@@ -19,7 +19,12 @@ bool inputRedirected();
 bool outputRedirected();
 
 // Writes all of text, retrying after EINTR; gives up quietly on any other
-// error (a closed pipe must not end the program).
+// error (a closed pipe must not end the program). Once a stop signal has
+// come, output that nobody takes within a second is dropped, so a reader
+// that stopped reading cannot keep the program from ending.
 void writeAll(int fd, const char* text, unsigned long length);
+
+// Async-signal-safe: called by the stop signals' handler.
+void noteStopSignal();
 
 }  // namespace tarvenox
