@@ -294,7 +294,8 @@ TEST(ReliabilityCapture, FolderRemovedDuringTheRunGivesOneLineAndTheRunGoesOn) {
 
 TEST(ReliabilityReport, UnusableReportFileGivesOneLineAndTheRunGoesOn) {
     e2e::TempFolder place;
-    for (const std::string& path : {place.path(), place.file("missing/report.json")}) {
+    // A folder, a missing parent, a full disk: one line however many lines were due.
+    for (const std::string& path : {place.path(), place.file("missing/report.json"), std::string("/dev/full")}) {
         SCOPED_TRACE(path);
         e2e::TempFolder captures;
         Ended end = runWith(options({headless, "TARVENOX_REPORT=" + path, "TARVENOX_CAPTURE=" + captures.path()}),
