@@ -149,5 +149,54 @@ TEST_F(MeasurementLoop, StopBreaksAtTheNextPass) {
     EXPECT_EQ(rowText(7, 1, 7), "*Break*");
 }
 
+// What the screen shows while each loop runs: the measuring label, the
+// running test's name blinking in green, the other name plain white, and the
+// start-up legend hidden in colour 0. The closing legend overwrites the
+// hidden one afterwards, so only a look during the run can see this.
+struct DuringLoop {
+    bool taken = false;
+    TextCell label, trigonometricName, squareRootName, legend;
+};
+DuringLoop duringTrigonometric, duringSquareRoot;
+
+void takeLook(int row, DuringLoop& during) {
+    if (during.taken || trimmed(rowText(row, 28, 34)) != "0") return;
+    const ScreenModel& model = screenModel();
+    during = {true, model.text[0][2], model.text[5][4], model.text[7][4], model.text[23][6]};
+}
+
+class RunWatcher : public Presenter {
+public:
+    void service() override {
+        presenterDue = 1;
+        takeLook(6, duringTrigonometric);
+        if (duringTrigonometric.taken) takeLook(8, duringSquareRoot);
+    }
+    void shutdown() override { presenterDue = 0; }
+};
+
+TEST_F(MeasurementLoop, TheRunningTestIsMarkedAndTheStartLegendHidden) {
+    duringTrigonometric = duringSquareRoot = DuringLoop{};
+    setPresenter(std::make_unique<RunWatcher>());
+    pushKey(singleKey(13));
+    measurementRun();
+    ASSERT_TRUE(duringTrigonometric.taken);
+    ASSERT_TRUE(duringSquareRoot.taken);
+    for (const DuringLoop* during : {&duringTrigonometric, &duringSquareRoot}) {
+        EXPECT_EQ(during->label.colour, 5);   // slot 5: magenta
+        EXPECT_EQ(during->legend.colour, 0);  // slot 0: hidden
+        EXPECT_FALSE(during->legend.blink);
+    }
+    const TextCell& runningFirst = duringTrigonometric.trigonometricName;
+    EXPECT_EQ(runningFirst.colour, 2);  // slot 26: green, blinking
+    EXPECT_TRUE(runningFirst.blink);
+    EXPECT_EQ(duringTrigonometric.squareRootName.colour, 7);
+    EXPECT_FALSE(duringTrigonometric.squareRootName.blink);
+    EXPECT_EQ(duringSquareRoot.trigonometricName.colour, 7);
+    EXPECT_FALSE(duringSquareRoot.trigonometricName.blink);
+    EXPECT_EQ(duringSquareRoot.squareRootName.colour, 2);
+    EXPECT_TRUE(duringSquareRoot.squareRootName.blink);
+}
+
 }  // namespace
 }  // namespace tarvenox
