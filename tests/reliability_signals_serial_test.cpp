@@ -84,6 +84,47 @@ TEST(ReliabilitySignals, DuringTheClosingPromptEndTheWait) {
     }
 }
 
+// In the terminal presenter: the break's prompt waits for a key (after a
+// hang-up nobody could answer, so it is left out), then the terminal is
+// given back: alternate screen left, cursor shown, line editing on.
+TEST(ReliabilitySignals, InTheTerminalPresenterTheBreakGivesTheTerminalBack) {
+    for (const StopSignal& signal : stopSignals) {
+        SCOPED_TRACE(signal.name);
+        e2e::TempFolder captures;
+        reliability::SpawnOptions setup =
+            reliability::options({"TARVENOX_DISPLAY=terminal", "TARVENOX_CAPTURE=" + captures.path(), "TERM=xterm"});
+        setup.input = Stream::terminal;
+        setup.output = Stream::terminal;
+        Spawned child = reliability::spawn(setup);
+        ASSERT_TRUE(e2e::waitForFile(captures.file("0001.json")));
+        ASSERT_TRUE(reliability::waitForRawMode(child));
+        kill(child.pid, signal.number);
+        std::thread typist;
+        if (signal.number != SIGHUP) {
+            ASSERT_TRUE(e2e::waitForFile(captures.file("0002.json")));  // the prompt's wait began
+            // Typed until the program has gone: the prompt discards what
+            // comes during its pause.
+            typist = std::thread([&child] {
+                for (int rounds = 0; rounds < 1200 && kill(child.pid, 0) == 0; ++rounds) {
+                    (void)!write(child.terminal, "k", 1);
+                    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+                }
+            });
+        }
+        Ended end = reliability::finish(child);
+        if (typist.joinable()) typist.join();
+        EXPECT_TRUE(end.inTime);
+        EXPECT_EQ(end.exitCode, 0);
+        EXPECT_TRUE(end.terminalRestored);
+        // The terminal given back, then the console's lines repeated on it.
+        const std::size_t left = end.output.rfind("\x1b[?1049l");
+        ASSERT_NE(left, std::string::npos);
+        EXPECT_LT(end.output.rfind("\x1b[?25l"), end.output.rfind("\x1b[?25h"));
+        const std::string after = end.output.substr(left + 8);
+        EXPECT_EQ(after, signal.number == SIGHUP ? "*Break*\r\n" : "*Break*\r\n何かキーを押してください\r\n");
+    }
+}
+
 // Many stop signals at once, or one at whatever moment a run has reached:
 // always one break, exit 0, "*Break*" once on standard output.
 TEST(ReliabilitySignals, RepeatedOrAtAnyMomentOfARunStillOneBreak) {
