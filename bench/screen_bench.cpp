@@ -3,6 +3,7 @@
 // The goal: the pass's screen work at most 3 times the bare copy.
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <cstdio>
 #include <map>
 #include <string>
@@ -25,16 +26,18 @@ void prepare() {
     clearScreen();
 }
 
+[[gnu::always_inline]] inline void passScreenWork() {
+    locate(6, 28);
+    setColor(7);
+    writeText(countText);
+    locate(6, 40);
+    setColor(26);
+    printText(kai);
+}
+
 void BM_PassScreenWork(benchmark::State& state) {
     prepare();
-    for (auto _ : state) {
-        locate(6, 28);
-        setColor(7);
-        writeText(countText);
-        locate(6, 40);
-        setColor(26);
-        printText(kai);
-    }
+    for (auto _ : state) passScreenWork();
     benchmark::DoNotOptimize(screenModel().text[5][27]);
 }
 BENCHMARK(BM_PassScreenWork);
@@ -76,24 +79,31 @@ TextPlane bareCells;
 // The same cells written by hand: the text's bytes and the two attributes
 // copied to their places, with the places and attributes as run-time values
 // unknown to the compiler, but no checks, no wrapping and no calls.
-void BM_BareCopy(benchmark::State& state) {
+struct BareCopy {
     TextCell white{};
     TextCell green{};
-    green.colour = 2;
-    green.blink = true;
     int row = 6, numberColumn = 28, kaiColumn = 40;
-    benchmark::DoNotOptimize(row);
-    benchmark::DoNotOptimize(numberColumn);
-    benchmark::DoNotOptimize(kaiColumn);
-    benchmark::DoNotOptimize(white);
-    benchmark::DoNotOptimize(green);
-    for (auto _ : state) {
-        const char* text = countText.data();
-        std::size_t length = countText.size();
-        const char* wideText = kai.data();
-        benchmark::DoNotOptimize(text);
-        benchmark::DoNotOptimize(length);
-        benchmark::DoNotOptimize(wideText);
+
+    BareCopy() {
+        green.colour = 2;
+        green.blink = true;
+        benchmark::DoNotOptimize(white);
+        benchmark::DoNotOptimize(green);
+    }
+
+    // A value the compiler cannot see through (in a register).
+    template <typename T>
+    [[gnu::always_inline]] static T opaque(T value) {
+        asm volatile("" : "+r"(value));
+        return value;
+    }
+
+    [[gnu::always_inline]] inline void run() {
+        const char* text = opaque(countText.data());
+        const std::size_t length = opaque(countText.size());
+        const char* wideText = opaque(kai.data());
+        const int row = opaque(this->row), numberColumn = opaque(this->numberColumn);
+        const int kaiColumn = opaque(this->kaiColumn);
         TextCell* cells = &bareCells[row - 1][numberColumn - 1];
         for (std::size_t i = 0; i < length; ++i) {
             cells[i] = white;
@@ -110,8 +120,43 @@ void BM_BareCopy(benchmark::State& state) {
         wide[1].half = CellHalf::right;
         benchmark::ClobberMemory();
     }
+};
+
+void BM_BareCopy(benchmark::State& state) {
+    BareCopy bare;
+    for (auto _ : state) bare.run();
 }
 BENCHMARK(BM_BareCopy);
+
+// Both in alternating rounds of one benchmark, so that a loaded machine
+// slows them alike: the steadiest form of the ratio.
+void BM_PassVersusBareCopy(benchmark::State& state) {
+    using Clock = std::chrono::steady_clock;
+    constexpr int passesPerRound = 1000;
+    prepare();
+    BareCopy bare;
+    Clock::duration passTime{}, bareTime{};
+    std::int64_t passes = 0;
+    for (auto _ : state) {
+        const auto t0 = Clock::now();
+        for (int i = 0; i < passesPerRound; ++i) {
+            passScreenWork();
+            benchmark::ClobberMemory();
+        }
+        const auto t1 = Clock::now();
+        for (int i = 0; i < passesPerRound; ++i) bare.run();
+        const auto t2 = Clock::now();
+        passTime += t1 - t0;
+        bareTime += t2 - t1;
+        passes += passesPerRound;
+    }
+    const double passNs = std::chrono::duration<double, std::nano>(passTime).count() / passes;
+    const double bareNs = std::chrono::duration<double, std::nano>(bareTime).count() / passes;
+    state.counters["pass_ns"] = passNs;
+    state.counters["bare_ns"] = bareNs;
+    state.counters["ratio"] = passNs / bareNs;
+}
+BENCHMARK(BM_PassVersusBareCopy);
 
 void BM_ComposeFrame(benchmark::State& state) {
     prepare();

@@ -178,9 +178,13 @@ TEST_F(Drawing, ArgumentErrorsAreRaisedBeforeAnythingChanges) {
     fillBox(0, 0, singleFromFloat(1e9f), singleFromFloat(0.0f), 1);
     asm volatile("");
 }
+[[gnu::noinline]] void badRow() {
+    locate(26, 1);
+    asm volatile("");
+}
 
 TEST_F(Drawing, ErrorsReportThePlaceOfTheProgramsCall) {
-    for (void (*caller)() : {badColour, badCorner}) {
+    for (void (*caller)() : {badColour, badCorner, badRow}) {
         std::uint32_t place = 0;
         try {
             caller();

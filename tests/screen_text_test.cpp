@@ -160,6 +160,14 @@ TEST_F(TextWriter, EmptyTextWritesNothingButPrintTextStillEndsTheLine) {
     printText("");
     expectCursor(6, 1);
     EXPECT_EQ(rowText(5, 1, 80), std::string(80, ' '));
+    // Nothing written, so no half is left behind either.
+    locate(9, 10);
+    writeText("\x89\xf1");
+    locate(9, 11);
+    printText("");
+    EXPECT_EQ(cell(9, 10).half, CellHalf::left);
+    EXPECT_EQ(cell(9, 11).half, CellHalf::right);
+    EXPECT_EQ(cell(9, 11).character, 0x89F1);
 }
 
 TEST_F(TextWriter, OnlyTheWrittenCellsChange) {

@@ -1,6 +1,7 @@
 // The display operations: argument rules first (an error changes nothing),
-// then the change to the screen model. Each entry is kept out of line so that
-// the return address it reports with an error is the caller's place.
+// then the change to the screen model. Each entry here is kept out of line so
+// that the return address it reports with an error is the caller's place
+// (locate and setColor are inlined, display.h).
 #include "platform/screen/display.h"
 
 #include "platform/arith/arithmetic.h"
@@ -16,8 +17,7 @@
 namespace tarvenox {
 namespace {
 
-// Of a colour, row, column, mode or switch only the low eight bits count.
-constexpr int low8(std::int16_t value) { return static_cast<std::uint8_t>(value); }
+using screen::low8;
 
 [[noreturn]] void argumentError(const void* caller) { raiseError(argumentOutOfRange, caller); }
 
@@ -37,6 +37,8 @@ void setInk(ScreenModel& model, int foreground, int background) {
 void changed(ScreenModel& model) { ++model.version; }
 
 }  // namespace
+
+void screen::argumentFailure() { raiseError(argumentOutOfRange, TARVENOX_CALLER); }
 
 TARVENOX_ENTRY void setScreenMode(OptionalArgument mode, OptionalArgument colourCodeRange,
                                   OptionalArgument activePage, OptionalArgument displayPage,
@@ -91,29 +93,6 @@ TARVENOX_ENTRY void clearScreen() {
     model.cursor.row = 1;
     model.cursor.column = 1;
     changed(model);
-}
-
-TARVENOX_ENTRY void locate(OptionalArgument row, OptionalArgument column) {
-    servicePresenter();
-    if (row && (low8(*row) == 0 || low8(*row) > textRows)) argumentError(TARVENOX_CALLER);
-    if (column && (low8(*column) == 0 || low8(*column) > textColumns)) argumentError(TARVENOX_CALLER);
-    ScreenModel& model = screenModel();
-    if (row) model.cursor.row = low8(*row);
-    if (column) model.cursor.column = low8(*column);
-    // A hidden cursor's place is not on the screen.
-    if (model.cursor.visible) changed(model);
-}
-
-TARVENOX_ENTRY void setColor(std::int16_t foreground, OptionalArgument background, OptionalArgument third) {
-    servicePresenter();
-    if (third) argumentError(TARVENOX_CALLER);
-    const int fg = low8(foreground);
-    const int bg = background ? low8(*background) : 0;
-    if (fg > 31 || bg > 15) argumentError(TARVENOX_CALLER);
-    ScreenModel& model = screenModel();
-    model.foreground = fg;
-    model.background = bg;
-    setInk(model, fg, bg);
 }
 
 TARVENOX_ENTRY void writeText(std::string_view shiftJis) {

@@ -9,6 +9,8 @@
 #include <string_view>
 
 #include "platform/arith/single.h"
+#include "platform/machine/presenter.h"
+#include "platform/screen/screen_model.h"
 
 namespace tarvenox {
 
@@ -36,6 +38,8 @@ void setScreenMode(OptionalArgument mode, OptionalArgument colourCodeRange, Opti
                    OptionalArgument displayPage, OptionalArgument keepSwitch);
 void setCursorVisible(std::int16_t visible);
 void clearScreen();
+// locate and setColor run on every pass of the timed loops: they are always
+// inlined, below.
 void locate(OptionalArgument row, OptionalArgument column);
 void setColor(std::int16_t foreground, OptionalArgument background = absent, OptionalArgument third = absent);
 // Writes the text at the cursor, then a line end.
@@ -50,5 +54,50 @@ void drawBox(std::int16_t x1, std::int16_t y1, std::int16_t x2, std::int16_t y2,
 void drawBox(std::int16_t x1, std::int16_t y1, Single x2, Single y2, std::int16_t colour, std::int16_t style);
 void fillBox(std::int16_t x1, std::int16_t y1, std::int16_t x2, std::int16_t y2, std::int16_t colour);
 void fillBox(std::int16_t x1, std::int16_t y1, Single x2, Single y2, std::int16_t colour);
+
+namespace screen {
+
+// Raises error 5. Never inlined and its own return address is the failing
+// place: called from an inlined entry, that lies in the program's code. Not
+// marked cold, which would move the call into a separate part of the caller.
+[[noreturn, gnu::noinline]] void argumentFailure();
+
+// Of a colour, row, column, mode or switch only the low eight bits count.
+constexpr int low8(std::int16_t value) { return static_cast<std::uint8_t>(value); }
+
+}  // namespace screen
+
+// Inlined everywhere, even unoptimised, so that a failure's return address
+// is the caller's.
+[[gnu::always_inline]] inline void locate(OptionalArgument row, OptionalArgument column) {
+    servicePresenter();
+    const int newRow = screen::low8(*row);
+    const int newColumn = screen::low8(*column);
+    if ((row && (newRow == 0 || newRow > textRows)) || (column && (newColumn == 0 || newColumn > textColumns)))
+        [[unlikely]] screen::argumentFailure();
+    ScreenModel& model = screenModel();
+    // Row and column stay two stores: merged into one, the writer's loads
+    // of them that follow could not be served from it.
+    int columnValue = newColumn;
+    asm("" : "+r"(columnValue));
+    if (row) model.cursor.row = newRow;
+    if (column) model.cursor.column = columnValue;
+    // A hidden cursor's place is not on the screen.
+    if (model.cursor.visible) ++model.version;
+}
+
+[[gnu::always_inline]] inline void setColor(std::int16_t foreground, OptionalArgument background,
+                                            OptionalArgument third) {
+    servicePresenter();
+    const int fg = screen::low8(foreground);
+    const int bg = background ? screen::low8(*background) : 0;
+    if (third || fg > 31 || bg > 15) [[unlikely]] screen::argumentFailure();
+    ScreenModel& model = screenModel();
+    model.foreground = fg;
+    model.background = bg;
+    storeInk(model, inkOf(fg, bg));
+    model.inkForeground = static_cast<std::uint8_t>(fg & 15);
+    model.inkBackground = static_cast<std::uint8_t>(bg & 15);
+}
 
 }  // namespace tarvenox

@@ -23,6 +23,8 @@ void blankHalf(ScreenModel& model, std::array<TextCell, textColumns>& cells, int
     if (paintsText(model)) paintCellBlock(model, row, column);
 }
 
+}  // namespace
+
 void scrollUp(ScreenModel& model) {
     TextPlane& plane = writtenPlane(model);
     std::memmove(&plane[0], &plane[1], sizeof(plane[0]) * (textRows - 1));
@@ -38,8 +40,6 @@ void scrollUp(ScreenModel& model) {
     }
 }
 
-}  // namespace
-
 void paintCellBlock(ScreenModel& model, int row, int column) {
     const TextCell& cell = model.drawnText[row - 1][column - 1];
     const DrawnColours colours = model.drawnColours[row - 1][column - 1];
@@ -52,14 +52,6 @@ void paintCellBlock(ScreenModel& model, int row, int column) {
         for (int x = 0; x < cellWidth; ++x)
             pixel[x] = (dots & (0x80u >> x)) ? colours.foreground : colours.background;
     }
-}
-
-void makeLineEnd(ScreenModel& model) {
-    if (model.cursor.row < textRows)
-        ++model.cursor.row;
-    else
-        scrollUp(model);
-    model.cursor.column = 1;
 }
 
 void clearTextCells(ScreenModel& model) {

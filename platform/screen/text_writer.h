@@ -21,49 +21,89 @@ inline void putCell(TextCell& cell, std::uint32_t low, std::uint16_t high) {
     std::memcpy(bytes + 4, &high, sizeof high);
 }
 
+// A cell as one 8-byte store; its last two bytes fall on the next cell's
+// character, so this is only for a cell whose successor is written next.
+inline void putCellAndNext(TextCell* cell, std::uint64_t bits) {
+    std::memcpy(static_cast<void*>(cell), &bits, sizeof bits);
+}
+
+// The ink in effect as the bits of a cell with character 0 and half single:
+// colour << 24 | (blink | reverse << 8) << 32.
+inline std::uint64_t inkCellBits(const ScreenModel& model) {
+    std::uint32_t low;
+    std::uint16_t high;
+    const auto* bytes = reinterpret_cast<const unsigned char*>(&model.ink);
+    std::memcpy(&low, bytes, sizeof low);
+    std::memcpy(&high, bytes + 4, sizeof high);
+    return (low & 0xFF000000u) | std::uint64_t{high} << 32;
+}
+
+// The last cell of a write, in a store of its own size.
+inline void putLastCell(TextCell* cell, std::uint64_t bits) {
+    putCell(*cell, static_cast<std::uint32_t>(bits), static_cast<std::uint16_t>(bits >> 32));
+}
+
 // The common case of the timed loops in one step: mode 88 and a text that
 // fits the rest of the row (a character takes as many columns as it has
-// bytes, so the length tells). False, with nothing written, otherwise.
+// bytes, so the length tells). False, with nothing written, otherwise. An
+// empty text writes nothing.
 [[gnu::always_inline]] inline bool writeWithinRow(ScreenModel& model, std::string_view text) {
     const int start = model.cursor.column;
-    if (model.mode == 87 || text.size() > static_cast<std::size_t>(textColumns + 1 - start)) return false;
-    auto& cells = model.text[model.cursor.row - 1];
-    const InkAttribute ink = loadInk(model);
-    const std::uint32_t colourBits = std::uint32_t{ink.colour} << 24;
-    const std::uint16_t flagBits = static_cast<std::uint16_t>(ink.blink | ink.reverse << 8);
-    constexpr std::uint32_t leftBits = std::uint32_t{static_cast<std::uint8_t>(CellHalf::left)} << 16;
-    constexpr std::uint32_t rightBits = std::uint32_t{static_cast<std::uint8_t>(CellHalf::right)} << 16;
+    const std::size_t length = text.size();
+    if (model.mode == 87 || length > static_cast<std::size_t>(textColumns + 1 - start)) return false;
+    if (length == 0) return true;
+    TextCell* cell = &model.text[model.cursor.row - 1][start - 1];
+    const std::uint64_t ink = inkCellBits(model);
+    constexpr std::uint64_t leftBits = std::uint64_t{static_cast<std::uint8_t>(CellHalf::left)} << 16;
+    constexpr std::uint64_t rightBits = std::uint64_t{static_cast<std::uint8_t>(CellHalf::right)} << 16;
+    const auto blank = [](TextCell& half) {
+        half.character = 0x20;
+        half.half = CellHalf::single;
+    };
 
     // A write starting on a right half, or ending just before one, leaves
     // the other half of that character as a space.
-    if (start > 1 && cells[start - 1].half == CellHalf::right) {
-        cells[start - 2].character = 0x20;
-        cells[start - 2].half = CellHalf::single;
-    }
-    const auto* bytes = reinterpret_cast<const std::uint8_t*>(text.data());
-    const std::size_t length = text.size();
-    TextCell* cell = &cells[start - 1];
-    for (std::size_t i = 0; i < length; ++i) {
-        const std::uint8_t b = bytes[i];
-        if (isLeadByte(b) && i + 1 < length) [[unlikely]] {
-            const std::uint32_t code = std::uint32_t{b} << 8 | bytes[i + 1];
-            putCell(*cell++, code | leftBits | colourBits, flagBits);
-            putCell(*cell++, code | rightBits | colourBits, flagBits);
-            ++i;
-        } else {
-            putCell(*cell++, b | colourBits, flagBits);
+    if (start > 1 && cell->half == CellHalf::right) blank(cell[-1]);
+    const auto* byte = reinterpret_cast<const std::uint8_t*>(text.data());
+    const auto* const lastByte = byte + length - 1;
+    while (byte < lastByte) {
+        const std::uint8_t b = *byte;
+        if ((b & 0x80) && isLeadByte(b)) [[unlikely]] {
+            const std::uint64_t code = std::uint64_t{b} << 8 | byte[1];
+            putCellAndNext(cell, code | leftBits | ink);
+            if (byte + 1 == lastByte) {
+                putLastCell(cell + 1, code | rightBits | ink);
+                cell += 2;
+                byte += 2;
+                break;
+            }
+            putCellAndNext(cell + 1, code | rightBits | ink);
+            cell += 2;
+            byte += 2;
+            continue;
         }
+        putCellAndNext(cell++, b | ink);
+        ++byte;
     }
+    // A last single byte (a lead byte without its second byte included).
+    if (byte == lastByte) putLastCell(cell++, *byte | ink);
     const int end = start + static_cast<int>(length);
-    if (end <= textColumns && cells[end - 1].half == CellHalf::right) {
-        cells[end - 1].character = 0x20;
-        cells[end - 1].half = CellHalf::single;
-    }
+    if (end <= textColumns && cell->half == CellHalf::right) blank(*cell);
     model.cursor.column = end;
     return true;
 }
+
+// Scrolls the plane being written up by one row (mode 87: its pixels too).
+void scrollUp(ScreenModel& model);
+
 // Column 1 of the next row; on the last row the text scrolls up instead.
-void makeLineEnd(ScreenModel& model);
+[[gnu::always_inline]] inline void makeLineEnd(ScreenModel& model) {
+    if (model.cursor.row < textRows) [[likely]]
+        ++model.cursor.row;
+    else
+        scrollUp(model);
+    model.cursor.column = 1;
+}
 // Every cell of the plane being written empty (mode 87: the record, with
 // its blocks painted black).
 void clearTextCells(ScreenModel& model);
