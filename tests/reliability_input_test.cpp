@@ -332,6 +332,23 @@ TEST(ReliabilityDisplay, NoDisplayAndNoTerminalFallBackToNone) {
     EXPECT_FALSE(folder.has("0004.json"));
 }
 
+TEST(ReliabilityDisplay, WindowAskedForWithoutADisplayIsOneLineAndExit1) {
+    // No window in memory only, which nobody could see or type into.
+    e2e::TempFolder runtime;
+    for (const std::string& display : {std::string("NO_DISPLAY_AT_ALL=1"), std::string("DISPLAY=:12345")}) {
+        SCOPED_TRACE(display);
+        e2e::TempFolder folder;
+        Ended end = runWith(options({"TARVENOX_DISPLAY=window", display, "XDG_RUNTIME_DIR=" + runtime.path(),
+                                     "TARVENOX_CAPTURE=" + folder.path()}),
+                            "\x1b");
+        EXPECT_TRUE(end.inTime);
+        EXPECT_EQ(end.exitCode, 1);
+        EXPECT_TRUE(reliability::oneLine(end.errors)) << end.errors;
+        EXPECT_NE(end.errors.find("TARVENOX_DISPLAY=window"), std::string::npos) << end.errors;
+        EXPECT_FALSE(folder.has("0001.json"));
+    }
+}
+
 TEST(ReliabilityDisplay, DisplayThatCannotBeReachedFallsBackToNone) {
     // A stale setting left behind (a closed remote session): no window opens.
     e2e::TempFolder runtime;

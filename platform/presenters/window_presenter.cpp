@@ -53,6 +53,15 @@ bool WindowPresenter::create(const Options& options, std::string& whyNot) {
         return false;
     }
     initialised = true;
+    // With no display to reach, SDL settles on a driver that draws into
+    // memory only: unless that driver was asked for by name, no window.
+    const char* driver = SDL_GetCurrentVideoDriver();
+    const char* requested = std::getenv("SDL_VIDEODRIVER");
+    const bool memoryOnly = driver && (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0);
+    if (memoryOnly && (requested == nullptr || *requested == '\0')) {
+        whyNot = "no display could be reached";
+        return false;
+    }
 
     SDL_Rect usable{0, 0, screenWidth, screenHeight};
     const bool knowsDesktop = SDL_GetDisplayUsableBounds(0, &usable) == 0;
