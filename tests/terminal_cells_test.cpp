@@ -116,6 +116,29 @@ INSTANTIATE_TEST_SUITE_P(
         BlockCase{"bar_edge_under_half_a_quadrant_shows_nothing",
                   [](ScreenModel& m) { fill(m, 0, y0 + 13, 639, y0 + 30, 5); },
                   {" ", graphics(0), graphics(0)}},
+        // The shortest result bar: one pixel right of the graph's frame line
+        // and five wide. The line keeps its quadrant in the cell to the left;
+        // the bar pixels there count for the quadrant beside it, so the
+        // bar shows where it reaches on.
+        BlockCase{"narrow_bar_beside_a_frame_line_takes_the_next_quadrant",
+                  [](ScreenModel& m) {
+                      fill(m, x0 - 4, 0, x0 - 4, 399, 11);
+                      fill(m, x0 - 3, y0, x0 + 1, y0 + 15, 2);
+                  },
+                  {"▌", graphics(2), graphics(0)}},
+        BlockCase{"narrow_bar_beside_a_frame_line_lower_part",
+                  [](ScreenModel& m) {
+                      fill(m, x0 - 4, 0, x0 - 4, 399, 11);
+                      fill(m, x0 - 3, y0 + 10, x0 + 1, y0 + 30, 2);
+                  },
+                  {"▖", graphics(2), graphics(0)}},
+        // A fill that stops short of the cell takes nothing in it.
+        BlockCase{"fill_within_the_line_quadrant_stays_there",
+                  [](ScreenModel& m) {
+                      fill(m, x0 - 4, 0, x0 - 4, 399, 11);
+                      fill(m, x0 - 3, y0, x0 - 1, y0 + 15, 2);
+                  },
+                  {" ", graphics(0), graphics(0)}},
         BlockCase{"inside_a_bar", [](ScreenModel& m) { fill(m, 0, 0, 639, 399, 14); },
                   {" ", graphics(14), graphics(14)}},
         BlockCase{"text_over_a_bar",

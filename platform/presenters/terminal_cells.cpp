@@ -17,6 +17,17 @@
 //    heading rule, the graph's frame, ticks and dashed lines, all one pixel
 //    wide, stay visible at half-cell position, and the edges of fills and
 //    bars fall on the nearest half cell.
+//  - A line's quadrant loses the fill it runs along, which matters for a fill
+//    only a few pixels wide (the shortest result bar, five pixels right of
+//    the graph's frame line, would vanish). So a quadrant that no line
+//    claims counts, besides its own pixels, those pixels of every line
+//    quadrant beside it (left, right, above, below, in this cell or the
+//    next; the line test there uses this cell's paper) that are not of the
+//    line's colour, for the colours it has pixels of itself. A narrow fill
+//    thus takes the quadrant next to the line when the two quadrants
+//    together hold more of it than of anything else; a fill that does not
+//    reach into a quadrant never takes it, a quadrant of one colour never
+//    changes, and wide fills win their quadrants as before.
 //  - The four quadrant colours are brought to two: paper (the cell's own
 //    paper colour when a quadrant has it) and ink (preferably a line's
 //    colour, else the one most quadrants have); a quadrant of a third colour
@@ -127,6 +138,24 @@ std::uint8_t nearestIndexed256(Rgb colour) {
     return static_cast<std::uint8_t>(16 + 36 * r + 6 * g + b);
 }
 
+CellRenderer::QuadrantVote CellRenderer::voteOf(const Keys& keys, int x, int y, std::uint8_t paper) {
+    QuadrantVote vote;
+    int lines[16] = {};
+    for (int j = y; j < y + 8; ++j) {
+        for (int i = x; i < x + 4; ++i) {
+            const std::uint8_t k = keys[j][i];
+            ++vote.counts[k];
+            if (k == paper) continue;
+            const bool horizontalLine = keys[j - 1][i] != k && keys[j + 1][i] != k;
+            const bool verticalLine = keys[j][i - 1] != k && keys[j][i + 1] != k;
+            if (horizontalLine || verticalLine) ++lines[k];
+        }
+    }
+    for (int k = 0; k < 16; ++k)
+        if (lines[k] > 0 && (vote.line < 0 || lines[k] > lines[vote.line])) vote.line = k;
+    return vote;
+}
+
 CellRenderer::CellRenderer(TerminalStyle style)
     : style_(style), cache_(std::make_unique<std::array<BlockCacheEntry, blockCacheSize>>()) {}
 
@@ -173,12 +202,10 @@ std::uint8_t CellRenderer::paperUnder(const GraphicsPlane& page, int row, int co
 
 BlockPicture CellRenderer::pictureOf(const GraphicsPlane& page, int row, int column) const {
     const int x0 = column * cellWidth, y0 = row * cellHeight;
-    // The block's keys with a border of one pixel: the line test looks one
-    // pixel beyond the cell. Outside the screen counts as the pixel's own
-    // colour, so the screen's edge makes no line.
-    constexpr int w = cellWidth + 2, h = cellHeight + 2;
-    // Most cells are one colour, border included: nothing to weigh. Checked
-    // on the raw colour numbers first, which is quick.
+    // Most cells are one colour, with a border of one pixel (so no line
+    // crosses them): nothing to weigh, and a neighbour's line lends nothing
+    // to a quadrant of one colour. Checked on the raw colour numbers first,
+    // which is quick.
     const std::uint8_t firstRaw = page[y0 * screenWidth + x0];
     {
         const std::uint64_t same = 0x0101010101010101ull * firstRaw;
@@ -198,8 +225,10 @@ BlockPicture CellRenderer::pictureOf(const GraphicsPlane& page, int row, int col
             return BlockPicture{0, k, k};
         }
     }
-    // Rows and columns beyond the screen repeat its edge, so a pixel there
-    // meets its own colour.
+    // The block with a border of one pixel for the line test. Rows and
+    // columns beyond the screen repeat its edge, so a pixel there meets its
+    // own colour.
+    constexpr int w = cellWidth + 2, h = cellHeight + 2;
     BlockCacheEntry::Region raw;
     const int left = std::max(x0 - 1, 0), right = std::min(x0 + cellWidth, screenWidth - 1);
     for (int j = 0; j < h; ++j) {
@@ -210,7 +239,7 @@ BlockPicture CellRenderer::pictureOf(const GraphicsPlane& page, int row, int col
         raw[j][w - 1] = line[right];
     }
     // The same few blocks come again and again (a dashed line, a frame's
-    // edge): their pictures are kept.
+    // edge): their pictures are kept, when the neighbours played no part.
     std::uint64_t hash = 14695981039346656037ull;
     for (int j = 0; j < h; ++j) {
         std::uint64_t eight;
@@ -220,45 +249,80 @@ BlockPicture CellRenderer::pictureOf(const GraphicsPlane& page, int row, int col
     BlockCacheEntry& entry = (*cache_)[(hash ^ (hash >> 29)) % blockCacheSize];
     if (entry.valid && std::memcmp(entry.region, raw, sizeof raw) == 0) return entry.picture;
 
-    std::uint8_t keys[h][w];
+    // Keys of the block and its border first; the neighbouring quadrants
+    // around them (a quadrant's width plus one pixel beside the cell, its
+    // height plus one above and below) only when a quadrant may borrow.
+    Keys keys;
     for (int j = 0; j < h; ++j)
-        for (int i = 0; i < w; ++i) keys[j][i] = key_[raw[j][i] & 15];
+        for (int i = 0; i < w; ++i) keys[marginY - 1 + j][marginX - 1 + i] = key_[raw[j][i] & 15];
+    bool marginRead = false;
+    auto readMargin = [&] {
+        if (marginRead) return;
+        marginRead = true;
+        for (int j = 0; j < regionHeight; ++j) {
+            const bool inner = j >= marginY - 1 && j <= marginY + cellHeight;
+            const std::uint8_t* line = page.data() + std::clamp(y0 + j - marginY, 0, screenHeight - 1) * screenWidth;
+            for (int i = 0; i < regionWidth; ++i) {
+                if (inner && i >= marginX - 1 && i <= marginX + cellWidth) continue;
+                keys[j][i] = key_[line[std::clamp(x0 + i - marginX, 0, screenWidth - 1)] & 15];
+            }
+        }
+    };
 
     std::uint8_t paper;
     {
         int counts[16] = {};
-        for (int j = 1; j < h - 1; ++j)
-            for (int i = 1; i < w - 1; ++i) ++counts[keys[j][i]];
+        for (int j = marginY; j < marginY + cellHeight; ++j)
+            for (int i = marginX; i < marginX + cellWidth; ++i) ++counts[keys[j][i]];
         int best = 0;
         for (int k = 1; k < 16; ++k)
             if (counts[k] > counts[best]) best = k;
         paper = static_cast<std::uint8_t>(best);
     }
 
+    QuadrantVote own[4];
+    for (int q = 0; q < 4; ++q) own[q] = voteOf(keys, marginX + (q & 1) * 4, marginY + (q >> 1) * 8, paper);
+
     std::uint8_t quadrantKey[4];
     bool quadrantLine[4];
     for (int q = 0; q < 4; ++q) {
-        const int qx = 1 + (q & 1) * 4, qy = 1 + (q >> 1) * 8;
-        int counts[16] = {}, lines[16] = {};
-        for (int j = qy; j < qy + 8; ++j) {
-            for (int i = qx; i < qx + 4; ++i) {
-                const std::uint8_t k = keys[j][i];
-                ++counts[k];
-                if (k == paper) continue;
-                const bool horizontalLine = keys[j - 1][i] != k && keys[j + 1][i] != k;
-                const bool verticalLine = keys[j][i - 1] != k && keys[j][i + 1] != k;
-                if (horizontalLine || verticalLine) ++lines[k];
+        const QuadrantVote& vote = own[q];
+        quadrantLine[q] = vote.line >= 0;
+        if (quadrantLine[q]) {
+            quadrantKey[q] = static_cast<std::uint8_t>(vote.line);
+            continue;
+        }
+        int counts[16];
+        std::memcpy(counts, vote.counts, sizeof counts);
+        int colours = 0;
+        for (int k = 0; k < 16; ++k) colours += counts[k] > 0;
+        if (colours > 1) {
+            // A line's quadrant beside this one gives its other pixels to
+            // the colours this quadrant has too.
+            const int qx = marginX + (q & 1) * 4, qy = marginY + (q >> 1) * 8;
+            const bool inside[4] = {(q & 1) == 1, (q & 1) == 0, (q >> 1) == 1, (q >> 1) == 0};
+            const bool onScreen[4] = {x0 > 0, x0 + cellWidth < screenWidth, y0 > 0, y0 + cellHeight < screenHeight};
+            const int nx[4] = {qx - 4, qx + 4, qx, qx}, ny[4] = {qy, qy, qy - 8, qy + 8};
+            readMargin();
+            for (int n = 0; n < 4; ++n) {
+                QuadrantVote outside;
+                const QuadrantVote* beside;
+                if (inside[n]) {
+                    beside = &own[q ^ (n < 2 ? 1 : 2)];
+                } else if (onScreen[n]) {
+                    outside = voteOf(keys, nx[n], ny[n], paper);
+                    beside = &outside;
+                } else {
+                    continue;
+                }
+                if (beside->line < 0) continue;
+                for (int k = 0; k < 16; ++k)
+                    if (counts[k] > 0 && k != beside->line) counts[k] += beside->counts[k];
             }
         }
-        int best = -1;
+        int best = paper;
         for (int k = 0; k < 16; ++k)
-            if (lines[k] > 0 && (best < 0 || lines[k] > lines[best])) best = k;
-        quadrantLine[q] = best >= 0;
-        if (best < 0) {
-            best = paper;
-            for (int k = 0; k < 16; ++k)
-                if (counts[k] > counts[best]) best = k;
-        }
+            if (counts[k] > counts[best]) best = k;
         quadrantKey[q] = static_cast<std::uint8_t>(best);
     }
 
@@ -293,9 +357,11 @@ BlockPicture CellRenderer::pictureOf(const GraphicsPlane& page, int row, int col
     }
     for (int q = 0; q < 4; ++q)
         if (picture.ink != picture.paper && quadrantKey[q] == picture.ink) picture.pattern |= 1 << q;
-    std::memcpy(entry.region, raw, sizeof raw);
-    entry.picture = picture;
-    entry.valid = true;
+    if (!marginRead) {
+        std::memcpy(entry.region, raw, sizeof raw);
+        entry.picture = picture;
+        entry.valid = true;
+    }
     return picture;
 }
 

@@ -78,6 +78,17 @@ public:
 private:
     TerminalCell graphicsCell(const GraphicsPlane& page, int row, int column) const;
 
+    // A cell's block with the neighbouring quadrants' edges around it.
+    static constexpr int marginX = 5, marginY = 9;
+    static constexpr int regionWidth = cellWidth + 2 * marginX, regionHeight = cellHeight + 2 * marginY;
+    using Keys = std::uint8_t[regionHeight][regionWidth];
+    struct QuadrantVote {
+        int counts[16] = {};
+        int line = -1;  // the key of the one-pixel line that claims it
+    };
+    // The 4 x 8 quadrant at x, y of a region.
+    static QuadrantVote voteOf(const Keys& keys, int x, int y, std::uint8_t paper);
+
     TerminalStyle style_;
     static constexpr int blockCacheSize = 1024;
     struct BlockCacheEntry {

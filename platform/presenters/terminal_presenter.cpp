@@ -201,8 +201,9 @@ void TerminalPresenter::drawFrame() {
     if (model.mode != lastMode_) fullRedraw_ = true;
     if (fullRedraw_) renderer_.usePalette(model.palette);
 
-    // Which bands of 16 pixel rows changed. The line rule looks one pixel
-    // beyond a cell, so a band is redone when a neighbour changed too.
+    // Which bands of 16 pixel rows changed. The cell rule looks half a cell
+    // into the bands above and below, so a band is redone when a neighbour
+    // changed too.
     bool bandChanged[textRows];
     for (int r = 0; r < textRows; ++r) {
         const std::size_t offset = static_cast<std::size_t>(r) * cellHeight * screenWidth;
