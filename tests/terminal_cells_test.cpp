@@ -50,6 +50,7 @@ struct BlockCase {
     const char* name;
     std::function<void(ScreenModel&)> draw;
     Expected expected;
+    ColourDepth depth = ColourDepth::direct;
 };
 
 class TerminalCellRule : public ::testing::TestWithParam<BlockCase> {};
@@ -64,7 +65,7 @@ TEST_P(TerminalCellRule, GivesTheCell) {
     const BlockCase& c = GetParam();
     auto model = blankModel();
     c.draw(*model);
-    CellRenderer renderer(TerminalStyle{ColourDepth::direct, true});
+    CellRenderer renderer(TerminalStyle{c.depth, true});
     renderer.usePalette(model->palette);
     const TerminalCell cell = renderer.cellAt(*model, testRow, testColumn);
     EXPECT_STREQ(cell.character, c.expected.character);
@@ -139,6 +140,10 @@ INSTANTIATE_TEST_SUITE_P(
                       fill(m, x0 - 3, y0, x0 - 1, y0 + 15, 2);
                   },
                   {" ", graphics(0), graphics(0)}},
+        // With sixteen colours the table's dark grey is not the screen's
+        // black: the table's left edge stays.
+        BlockCase{"table_edge_in_sixteen_colours", [](ScreenModel& m) { fill(m, x0 + 4, 0, 639, 399, 8); },
+                  {"▐", graphics(8), graphics(0)}, ColourDepth::sixteen},
         BlockCase{"inside_a_bar", [](ScreenModel& m) { fill(m, 0, 0, 639, 399, 14); },
                   {" ", graphics(14), graphics(14)}},
         BlockCase{"text_over_a_bar",
@@ -257,7 +262,12 @@ TEST(TerminalStyle, FromTheEnvironment) {
     EXPECT_EQ(terminalStyleFor("", "truecolor", "xterm").depth, ColourDepth::direct);
     EXPECT_EQ(terminalStyleFor(nullptr, "24bit", "xterm").depth, ColourDepth::direct);
     EXPECT_EQ(terminalStyleFor(nullptr, nullptr, "xterm-256color").depth, ColourDepth::indexed256);
-    EXPECT_EQ(terminalStyleFor(nullptr, nullptr, "xterm").depth, ColourDepth::eight);
+    // Without 256 colours: the bright colours where the terminal family has
+    // them, else the eight.
+    for (const char* term : {"xterm", "screen", "tmux", "rxvt-unicode", "putty", "xterm-16color", "st"})
+        EXPECT_EQ(terminalStyleFor(nullptr, nullptr, term).depth, ColourDepth::sixteen) << term;
+    for (const char* term : {"linux", "vt100", "cons25", "ansi", "someterm", "", "stx"})
+        EXPECT_EQ(terminalStyleFor(nullptr, nullptr, term).depth, ColourDepth::eight) << term;
     EXPECT_EQ(terminalStyleFor(nullptr, nullptr, nullptr).depth, ColourDepth::eight);
     EXPECT_FALSE(terminalStyleFor(nullptr, nullptr, "linux").quadrants);
     EXPECT_TRUE(terminalStyleFor(nullptr, nullptr, "tmux-256color").quadrants);
@@ -270,6 +280,11 @@ TEST(TerminalStyle, NearestColours) {
     EXPECT_EQ(nearestEight(Rgb{119, 119, 119}), 0);         // dark grey: black
     EXPECT_EQ(nearestEight(Rgb{204, 204, 204}), 7);
     EXPECT_EQ(nearestEight(Rgb{0, 170, 170}), 6);           // cyan: green and blue
+    // The graphics palette in sixteen colours: every colour its own entry,
+    // the level-15 colours and dark grey the bright ones.
+    const std::uint8_t sixteen[16] = {0, 4, 2, 6, 1, 5, 3, 7, 8, 12, 10, 14, 9, 13, 11, 15};
+    for (int c = 0; c < 16; ++c) EXPECT_EQ(nearestSixteen(graphics(c)), sixteen[c]) << "graphics colour " << c;
+    EXPECT_EQ(nearestSixteen(textColour(6)), 11);  // text yellow is full yellow
 }
 
 // The bytes: only what changed, each cell placed explicitly.
@@ -286,6 +301,22 @@ TEST(TerminalFrameWriter, WritesOnlyChangedCells) {
     (*want)[5][9].foreground = Rgb{255, 255, 0};
     writer.update(*want, out);
     EXPECT_EQ(out, "\x1b[0;38;2;255;255;0;48;2;0;0;0m\x1b[6;10H7\x1b[0m");
+}
+
+TEST(TerminalFrameWriter, SixteenColoursUseTheBrightCodes) {
+    auto want = std::make_unique<TerminalGrid>();
+    TerminalFrameWriter writer(ColourDepth::sixteen);
+    std::string out;
+    writer.update(*want, out);
+    out.clear();
+    // Yellow text on the table's dark grey; brown on black.
+    std::strcpy((*want)[2][3].character, "7");
+    (*want)[2][3].foreground = textColour(6);
+    (*want)[2][3].background = graphics(8);
+    std::strcpy((*want)[2][4].character, "8");
+    (*want)[2][4].foreground = graphics(6);
+    writer.update(*want, out);
+    EXPECT_EQ(out, "\x1b[0;93;100m\x1b[3;4H7\x1b[0;33;40m8\x1b[0m");
 }
 
 TEST(TerminalFrameWriter, DoubleWidthClearsBothCellsThenPlacesTheCharacter) {

@@ -38,7 +38,7 @@
 //    quadrant with the colours swapped, a single quadrant as its half.
 //
 // Graphics colours are compared by how the terminal shows them (the same
-// 256-colour or 8-colour entry is the same colour); without colour a pixel is
+// 256-, 16- or 8-colour entry is the same colour); without colour a pixel is
 // lit when its colour is bright enough, and lit quadrants are ink.
 #include "platform/presenters/terminal_cells.h"
 
@@ -86,6 +86,17 @@ const char* halfBlockFor(std::uint8_t pattern) {
     }
 }
 
+// Terminals whose families have long shown SGR 90-97 and 100-107.
+bool hasBrightColours(const char* term) {
+    if (term == nullptr) return false;
+    if (contains(term, "16color") || contains(term, "88color")) return true;
+    static const char* const families[] = {"xterm", "screen", "tmux", "rxvt", "putty", "konsole", "gnome", "vte",
+                                           "alacritty", "kitty", "foot", "wezterm", "iterm", "mintty", "st-", "Eterm"};
+    for (const char* family : families)
+        if (startsWith(term, family)) return true;
+    return std::strcmp(term, "st") == 0;
+}
+
 int popCount(std::uint8_t pattern) { return __builtin_popcount(pattern); }
 
 void setCharacter(TerminalCell& cell, const char* utf8) {
@@ -105,10 +116,25 @@ TerminalStyle terminalStyleFor(const char* noColor, const char* colorTerm, const
         style.depth = ColourDepth::direct;
     } else if (contains(term, "256color")) {
         style.depth = ColourDepth::indexed256;
+    } else if (hasBrightColours(term)) {
+        style.depth = ColourDepth::sixteen;
     } else {
         style.depth = ColourDepth::eight;
     }
     return style;
+}
+
+std::uint8_t nearestSixteen(Rgb colour) {
+    // Hue from the channels at least half as strong as the strongest;
+    // greys by their level: dark grey is the bright black, light grey the
+    // plain white. The graphics' strong colours (level 15) are the bright
+    // ones, their level-10 shades the plain ones.
+    const int strongest = std::max({colour.red, colour.green, colour.blue});
+    if (strongest < 64) return 0;
+    const int half = (strongest + 1) / 2;
+    const int hue = (colour.red >= half ? 1 : 0) | (colour.green >= half ? 2 : 0) | (colour.blue >= half ? 4 : 0);
+    if (hue == 7) return strongest < 160 ? 8 : strongest < 224 ? 7 : 15;
+    return static_cast<std::uint8_t>(hue | (strongest >= 224 ? 8 : 0));
 }
 
 std::uint8_t nearestEight(Rgb colour) {
@@ -169,6 +195,7 @@ void CellRenderer::usePalette(const GraphicsPalette& palette) {
         switch (style_.depth) {
         case ColourDepth::none: seen[c] = nearestEight(rgb) != 0 ? 1 : 0; break;
         case ColourDepth::eight: seen[c] = nearestEight(rgb); break;
+        case ColourDepth::sixteen: seen[c] = nearestSixteen(rgb); break;
         case ColourDepth::indexed256: seen[c] = nearestIndexed256(rgb); break;
         case ColourDepth::direct: seen[c] = rgb.red << 16 | rgb.green << 8 | rgb.blue; break;
         }

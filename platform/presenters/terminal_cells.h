@@ -11,8 +11,9 @@
 
 namespace tarvenox {
 
-// What the terminal can show.
-enum class ColourDepth : std::uint8_t { none, eight, indexed256, direct };
+// What the terminal can show. sixteen: the eight colours and their bright
+// counterparts (SGR 90-97, 100-107).
+enum class ColourDepth : std::uint8_t { none, eight, sixteen, indexed256, direct };
 
 struct TerminalStyle {
     ColourDepth depth = ColourDepth::direct;
@@ -22,6 +23,9 @@ struct TerminalStyle {
 };
 
 // From NO_COLOR, COLORTERM and TERM, as a terminal program is expected to.
+// Without a word on 24-bit or 256 colours, the terminal families that have
+// long had the bright colours get sixteen; the Linux console, the old video
+// terminals and an unknown or missing TERM get the eight everybody has.
 TerminalStyle terminalStyleFor(const char* noColor, const char* colorTerm, const char* term);
 
 struct TerminalCell {
@@ -107,5 +111,6 @@ private:
 // Nearest colours of the smaller palettes.
 std::uint8_t nearestIndexed256(Rgb colour);
 std::uint8_t nearestEight(Rgb colour);  // bit 0 red, bit 1 green, bit 2 blue (SGR order)
+std::uint8_t nearestSixteen(Rgb colour);  // as nearestEight; bit 3 the bright counterpart
 
 }  // namespace tarvenox

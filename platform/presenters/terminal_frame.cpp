@@ -45,6 +45,12 @@ void TerminalFrameWriter::colour(Rgb rgb, bool background, std::string& out) con
         out += ';';
         appendNumber(out, (background ? 40 : 30) + nearestEight(rgb));
         return;
+    case ColourDepth::sixteen: {
+        const int n = nearestSixteen(rgb);
+        out += ';';
+        appendNumber(out, (n < 8 ? (background ? 40 : 30) : (background ? 100 : 90)) + (n & 7));
+        return;
+    }
     case ColourDepth::indexed256:
         out += background ? ";48;5;" : ";38;5;";
         appendNumber(out, nearestIndexed256(rgb));
