@@ -181,6 +181,36 @@ TEST(ReliabilitySignals, StopSignalEndsAWriteThatWaitsOnAFullPipe) {
     for (int fd : {child.input, child.output, child.errors}) close(fd);
 }
 
+// The terminal presenter's output is not read (a frozen terminal): its frame
+// writes fill the terminal and wait. Stop signals must still end the
+// program (one a second, since on a terminal the break's prompt waits for a
+// key, and a further stop ends that wait).
+TEST(ReliabilitySignals, StopSignalsEndTheTerminalPresenterOnATerminalNobodyReads) {
+    e2e::TempFolder captures;
+    reliability::SpawnOptions setup =
+        reliability::options({"TARVENOX_DISPLAY=terminal", "TARVENOX_CAPTURE=" + captures.path(), "TERM=xterm"});
+    setup.input = Stream::terminal;
+    setup.output = Stream::terminal;
+    Spawned child = reliability::spawn(setup);
+    ASSERT_TRUE(e2e::waitForFile(captures.file("0001.json")));
+    ASSERT_TRUE(reliability::waitForRawMode(child));
+    reliability::send(child, std::string(20, '\r'));  // runs and main screens, a lot of frames
+    int status = 0;
+    bool ended = false;
+    for (int rounds = 0; rounds < 400 && !ended; ++rounds) {
+        if (rounds % 20 == 0) kill(child.pid, SIGTERM);
+        ended = waitpid(child.pid, &status, WNOHANG) == child.pid;
+        if (!ended) std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    if (!ended) {
+        kill(child.pid, SIGKILL);
+        waitpid(child.pid, &status, 0);
+    }
+    EXPECT_TRUE(ended) << "still writing to the terminal 20 s after the first SIGTERM";
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    for (int fd : {child.errors, child.terminal, child.slave}) close(fd);
+}
+
 // The terminal goes away (its master side closed): the hang-up ends the
 // program through the break without waiting at the prompt.
 TEST(ReliabilitySignals, TerminalHangUpEndsWithoutWaiting) {
