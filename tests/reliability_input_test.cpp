@@ -249,10 +249,11 @@ TEST(ReliabilityCapture, UnusableFolderGivesOneLineAndTheProgramGoesOn) {
 
 TEST(ReliabilityCapture, ReadOnlyFolderGivesOneLineAndTheProgramGoesOn) {
     // Root writes anywhere: the program runs as nobody when the test is root.
-    std::vector<std::string> prefix;
     if (geteuid() == 0) {
         if (access("/usr/bin/setpriv", X_OK) != 0) GTEST_SKIP() << "running as root and setpriv is missing";
-        if (access(TARVENOX_BINARY, R_OK | X_OK) != 0) GTEST_SKIP() << "the program is not reachable";
+        const std::string reachable = "setpriv --reuid=nobody --regid=nogroup --clear-groups test -x '" +
+                                      std::string(TARVENOX_BINARY) + "'";
+        if (std::system(reachable.c_str()) != 0) GTEST_SKIP() << "the program cannot be run as nobody from here";
     }
     e2e::TempFolder place;
     chmod(place.path().c_str(), 0755);
