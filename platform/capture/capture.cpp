@@ -12,6 +12,7 @@
 #include "platform/capture/capture_json.h"
 #include "platform/capture/png_file.h"
 #include "platform/screen/compose.h"
+#include "platform/text/printable_setting.h"
 
 namespace tarvenox {
 namespace {
@@ -27,8 +28,8 @@ struct CaptureState {
 CaptureState state;
 
 void complain(const std::string& folder, const char* what, int error) {
-    std::fprintf(stderr, "tarvenox: capture folder \"%s\": %s: %s; not capturing\n", folder.c_str(), what,
-                 std::strerror(error));
+    std::fprintf(stderr, "tarvenox: capture folder \"%s\": %s: %s; not capturing\n", printableSetting(folder).c_str(),
+                 what, std::strerror(error));
 }
 
 void stopCapturing() {

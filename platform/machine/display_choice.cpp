@@ -5,6 +5,8 @@
 #include <cstdlib>
 #include <string_view>
 
+#include "platform/text/printable_setting.h"
+
 namespace tarvenox {
 namespace {
 
@@ -45,7 +47,7 @@ DisplayChoice chooseDisplay(const DisplaySituation& situation, PresenterOpener w
             if (!choice.presenter) return failed("tarvenox: TARVENOX_DISPLAY=terminal: the terminal cannot be used: " + whyNot);
             return choice;
         }
-        return failed("tarvenox: TARVENOX_DISPLAY=" + std::string(setting) +
+        return failed("tarvenox: TARVENOX_DISPLAY=" + printableSetting(setting) +
                       " is not one of window, terminal, none");
     }
     if (situation.graphicalSession) {

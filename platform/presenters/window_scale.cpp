@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/screen/screen_model.h"
+#include "platform/text/printable_setting.h"
 
 namespace tarvenox {
 
@@ -22,7 +23,7 @@ int chooseScale(const char* setting, int fitting, std::string& warning) {
         if (whole && value <= largestScale) value = value * 10 + (*c - '0');
     }
     if (whole && value >= 1 && value <= largestScale) return value;
-    warning = "tarvenox: TARVENOX_SCALE=\"" + std::string(setting) + "\" is not a whole number from 1 to " +
+    warning = "tarvenox: TARVENOX_SCALE=\"" + printableSetting(setting) + "\" is not a whole number from 1 to " +
               std::to_string(largestScale) + "; using " + std::to_string(fitting);
     return fitting;
 }

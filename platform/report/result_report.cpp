@@ -11,6 +11,7 @@
 
 #include "platform/arith/unit_choice.h"
 #include "platform/number/number_output.h"
+#include "platform/text/printable_setting.h"
 
 namespace tarvenox {
 namespace {
@@ -66,7 +67,7 @@ std::string localTimeNow() {
 void complain(const char* what) {
     if (complained) return;
     complained = true;
-    std::fprintf(stderr, "tarvenox: cannot write the report file %s: %s\n", reportPath.c_str(), what);
+    std::fprintf(stderr, "tarvenox: cannot write the report file %s: %s\n", printableSetting(reportPath).c_str(), what);
 }
 
 }  // namespace
