@@ -1,8 +1,9 @@
 #pragma once
 // Keys from a terminal on standard input when no presenter passes keys on.
-// Raw mode goes on at the first read and stays until the way out; Ctrl+\
-// keeps its quit signal, whose handler requests STOP, so a break works even
-// while nobody reads the terminal. Ctrl+C and Ctrl+Z are plain keys.
+// Raw mode goes on at the first read and stays until the way out. The quit
+// key (Ctrl and backslash) keeps its signal, whose handler requests STOP, so
+// a break works even while nobody reads the terminal. Ctrl+C and Ctrl+Z are
+// plain keys.
 namespace tarvenox {
 
 // Decodes whatever the terminal has into the key buffer. A terminal that has
