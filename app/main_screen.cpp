@@ -6,6 +6,7 @@
 #include "app/color_table.h"
 #include "app/key_loop.h"
 #include "app/main_screen_texts.h"
+#include "app/text_step.h"
 #include "measurement/measurement_run.h"
 #include "platform/machine/stop.h"
 #include "platform/screen/display.h"
@@ -14,15 +15,6 @@ namespace tarvenox {
 namespace {
 
 constexpr std::int16_t solidLine = static_cast<std::int16_t>(0xFFFF);
-
-void placeText(std::int16_t row, std::int16_t column, int slot, std::string_view text) {
-    checkStop();
-    locate(row, column);
-    checkStop();
-    setColor(colorSlot(slot));
-    checkStop();
-    printText(text);
-}
 
 }  // namespace
 

@@ -3,6 +3,7 @@
 #include <cstdint>
 
 #include "app/color_table.h"
+#include "app/text_step.h"
 #include "measurement/measurement_texts.h"
 #include "measurement/measurement_variables.h"
 #include "platform/arith/arithmetic.h"
@@ -31,17 +32,11 @@ constexpr GridLine gridLines[] = {
 }  // namespace
 
 void drawComparisonGraph() {
-    checkStop();
-    locate(13, 2);
-    setColor(colorSlot(6));
-    printText(referenceMachineText);
+    placeText(13, 2, 6, referenceMachineText);
     checkStop();
     locate(14, 4);
     printText(referenceUnitText);
-    checkStop();
-    locate(17, 4);
-    setColor(colorSlot(7));
-    printText(trigonometricLabelText);
+    placeText(17, 4, 7, trigonometricLabelText);
     checkStop();
     locate(20, 4);
     printText(squareRootLabelText);
@@ -52,10 +47,7 @@ void drawComparisonGraph() {
     checkStop();
     fillBox(101, 200, barEnd, referenceBandBottom, colorSlot(14));
 
-    checkStop();
-    locate(11, 10);
-    setColor(colorSlot(7));
-    printText(scaleText);
+    placeText(11, 10, 7, scaleText);
 
     checkStop();
     drawBox(100, 180, 600, 350, colorSlot(11), solidStyle);

@@ -3,6 +3,7 @@
 #include <string_view>
 
 #include "app/color_table.h"
+#include "app/text_step.h"
 #include "app/key_loop.h"
 #include "measurement/measurement_texts.h"
 #include "measurement/measurement_variables.h"
@@ -38,30 +39,12 @@ ResultCase evaluateTest(std::int16_t row, std::int16_t bandTop, const Single& ba
     }
 
     // Later items overwrite earlier ones where they overlap.
-    checkStop();
-    locate(row, 58);
-    setColor(colorSlot(6));
-    printNumber(shownPercent, Ending::semicolon);
-    checkStop();
-    locate(row, 62);
-    setColor(colorSlot(7));
-    printText(percentOpenText);
-    checkStop();
-    locate(row, 40);
-    setColor(colorSlot(6));
-    printNumber(elapsedSeconds, Ending::lineEnd);
-    checkStop();
-    locate(row, 45);
-    setColor(colorSlot(7));
-    printText(secondsText);
-    checkStop();
-    locate(row, 65);
-    setColor(colorSlot(6));
-    printNumber(marginSeconds, Ending::lineEnd);
-    checkStop();
-    locate(row, 70);
-    setColor(colorSlot(7));
-    printText(closingText);
+    placeNumber(row, 58, 6, shownPercent, Ending::semicolon);
+    placeText(row, 62, 7, percentOpenText);
+    placeNumber(row, 40, 6, elapsedSeconds, Ending::lineEnd);
+    placeText(row, 45, 7, secondsText);
+    placeNumber(row, 65, 6, marginSeconds, Ending::lineEnd);
+    placeText(row, 70, 7, closingText);
 
     // 5 pixels a second from x = 100; never past the 100-second line, and at
     // least 5 pixels for a faster time under one second.
@@ -82,18 +65,9 @@ ResultCase evaluateTest(std::int16_t row, std::int16_t bandTop, const Single& ba
 }
 
 void closeRun() {
-    checkStop();
-    locate(1, 2);
-    setColor(colorSlot(0));
-    printText(measuringLabelText);
-    checkStop();
-    locate(8, 4);
-    setColor(colorSlot(7));
-    printText(squareRootNameText);
-    checkStop();
-    locate(24, 7);
-    setColor(colorSlot(7));
-    printText(closingLegendText);
+    placeText(1, 2, 0, measuringLabelText);
+    placeText(8, 4, 7, squareRootNameText);
+    placeText(24, 7, 7, closingLegendText);
     checkStop();
     if (waitForReturnOrEscape() == KeyChoice::escapeKey) quitProgram();
 }

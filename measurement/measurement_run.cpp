@@ -3,6 +3,7 @@
 #include <cstdint>
 
 #include "app/color_table.h"
+#include "app/text_step.h"
 #include "measurement/comparison_graph.h"
 #include "measurement/evaluation.h"
 #include "measurement/measurement_texts.h"
@@ -60,27 +61,12 @@ void trigonometricTest() {
     testCounter = store(load(zeroValue));
     sineFactor = store(load(sixthValue));
     trigonometricReferenceSeconds = store(load(referenceValue));
-    checkStop();
-    locate(6, 4);
-    setColor(colorSlot(26));
-    printText(trigonometricNameText);
-    checkStop();
-    locate(8, 4);
-    setColor(colorSlot(7));
-    printText(squareRootNameText);
-    checkStop();
+    placeText(6, 4, 26, trigonometricNameText);
+    placeText(8, 4, 7, squareRootNameText);
     // Slot 0 hides the start-up legend.
-    locate(24, 7);
-    setColor(colorSlot(0));
-    printText(startLegendText);
-    checkStop();
-    locate(6, 50);
-    setColor(colorSlot(6));
-    printNumber(trigonometricReferenceSeconds, Ending::lineEnd);
-    checkStop();
-    locate(6, 54);
-    setColor(colorSlot(7));
-    printText(secondsText);
+    placeText(24, 7, 0, startLegendText);
+    placeNumber(6, 50, 6, trigonometricReferenceSeconds, Ending::lineEnd);
+    placeText(6, 54, 7, secondsText);
     drawComparisonGraph();
 
     checkStop();
@@ -95,22 +81,10 @@ void squareRootTest() {
     checkStop();
     testCounter = store(load(zeroValue));
     squareRootReferenceSeconds = store(load(referenceValue));
-    checkStop();
-    locate(6, 4);
-    setColor(colorSlot(7));
-    printText(trigonometricNameText);
-    checkStop();
-    locate(8, 4);
-    setColor(colorSlot(26));
-    printText(squareRootNameText);
-    checkStop();
-    locate(8, 50);
-    setColor(colorSlot(6));
-    printNumber(squareRootReferenceSeconds, Ending::lineEnd);
-    checkStop();
-    locate(8, 54);
-    setColor(colorSlot(7));
-    printText(secondsText);
+    placeText(6, 4, 7, trigonometricNameText);
+    placeText(8, 4, 26, squareRootNameText);
+    placeNumber(8, 50, 6, squareRootReferenceSeconds, Ending::lineEnd);
+    placeText(8, 54, 7, secondsText);
 
     checkStop();
     squareRootLoop();
@@ -121,10 +95,7 @@ void squareRootTest() {
 }  // namespace
 
 void measurementRun() {
-    checkStop();
-    locate(1, 2);
-    setColor(colorSlot(5));
-    printText(measuringLabelText);
+    placeText(1, 2, 5, measuringLabelText);
     trigonometricTest();
     squareRootTest();
     closeRun();

@@ -1,0 +1,27 @@
+#include "app/text_step.h"
+
+#include "app/color_table.h"
+#include "platform/machine/stop.h"
+#include "platform/screen/display.h"
+
+namespace tarvenox {
+
+void placeText(std::int16_t row, std::int16_t column, int slot, std::string_view text) {
+    checkStop();
+    locate(row, column);
+    checkStop();
+    setColor(colorSlot(slot));
+    checkStop();
+    printText(text);
+}
+
+void placeNumber(std::int16_t row, std::int16_t column, int slot, const Single& value, Ending ending) {
+    checkStop();
+    locate(row, column);
+    checkStop();
+    setColor(colorSlot(slot));
+    checkStop();
+    printNumber(value, ending);
+}
+
+}  // namespace tarvenox
