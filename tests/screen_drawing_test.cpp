@@ -183,6 +183,14 @@ TEST_F(Drawing, ArgumentErrorsAreRaisedBeforeAnythingChanges) {
     asm volatile("");
 }
 
+// The callers are a few instructions long; the sanitizers' instrumentation
+// makes them several times longer.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr std::uint32_t callerLength = 1024;
+#else
+constexpr std::uint32_t callerLength = 64;
+#endif
+
 TEST_F(Drawing, ErrorsReportThePlaceOfTheProgramsCall) {
     for (void (*caller)() : {badColour, badCorner, badRow}) {
         std::uint32_t place = 0;
@@ -193,7 +201,7 @@ TEST_F(Drawing, ErrorsReportThePlaceOfTheProgramsCall) {
         }
         const std::uint32_t start = failingPlace(reinterpret_cast<const void*>(caller));
         EXPECT_GT(place, start);
-        EXPECT_LT(place, start + 64);
+        EXPECT_LT(place, start + callerLength);
     }
 }
 
