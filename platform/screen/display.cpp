@@ -29,16 +29,17 @@ bool fitsInt16(Single value) {
 }
 
 void setInk(ScreenModel& model, int foreground, int background) {
-    storeInk(model, inkOf(foreground, background));
-    model.inkForeground = static_cast<std::uint8_t>(foreground & 15);
-    model.inkBackground = static_cast<std::uint8_t>(background & 15);
+    storeInk(model, inkOf(foreground, background), foreground, background);
 }
 
 void changed(ScreenModel& model) { ++model.version; }
 
 }  // namespace
 
-void screen::argumentFailure() { raiseError(argumentOutOfRange, TARVENOX_CALLER); }
+void screen::argumentFailure() {
+    servicePresenter();
+    raiseError(argumentOutOfRange, TARVENOX_CALLER);
+}
 
 TARVENOX_ENTRY void setScreenMode(OptionalArgument mode, OptionalArgument colourCodeRange,
                                   OptionalArgument activePage, OptionalArgument displayPage,
@@ -95,12 +96,15 @@ TARVENOX_ENTRY void clearScreen() {
     changed(model);
 }
 
+// The writers count the change first, so that the general path is their
+// last step, a jump.
 TARVENOX_ENTRY void writeText(std::string_view shiftJis) {
     servicePresenter();
     if (shiftJis.empty()) return;
     ScreenModel& model = screenModel();
-    if (!writeWithinRow(model, shiftJis)) writeCharacters(model, shiftJis);
     changed(model);
+    if (!writeWithinRow(model, shiftJis)) [[unlikely]]
+        writeCharacters(model, shiftJis);
 }
 
 TARVENOX_ENTRY void lineEnd() {
@@ -113,9 +117,11 @@ TARVENOX_ENTRY void lineEnd() {
 TARVENOX_ENTRY void printText(std::string_view shiftJis) {
     servicePresenter();
     ScreenModel& model = screenModel();
-    if (!writeWithinRow(model, shiftJis)) writeCharacters(model, shiftJis);
-    makeLineEnd(model);
     changed(model);
+    if (writeWithinRow(model, shiftJis)) [[likely]]
+        makeLineEnd(model);
+    else
+        writeCharactersAndLineEnd(model, shiftJis);
 }
 
 TARVENOX_ENTRY void drawBox(std::int16_t x1, std::int16_t y1, std::int16_t x2, std::int16_t y2, std::int16_t colour,

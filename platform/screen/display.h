@@ -29,6 +29,11 @@ public:
     constexpr std::int16_t operator*() const { return static_cast<std::int16_t>(bits & 0xFFFFu); }
     constexpr std::int16_t value_or(std::int16_t otherwise) const { return has_value() ? **this : otherwise; }
 
+    // The word by value: the inlined entries read their arguments through
+    // this, so that no argument needs an address (which would keep it in
+    // memory in sanitizer builds).
+    friend constexpr std::uint32_t bitsOf(OptionalArgument argument) { return argument.bits; }
+
 private:
     std::uint32_t bits = 0;  // bit 16: present; bits 15..0: the value
 };
@@ -41,7 +46,9 @@ void clearScreen();
 // locate and setColor run on every pass of the timed loops: they are always
 // inlined, below.
 void locate(OptionalArgument row, OptionalArgument column);
+void locate(std::int16_t row, std::int16_t column);
 void setColor(std::int16_t foreground, OptionalArgument background = absent, OptionalArgument third = absent);
+void setColor(std::int16_t foreground, std::int16_t background);
 // Writes the text at the cursor, then a line end.
 void printText(std::string_view shiftJis);
 // The writer without the line end, and the line end alone (number output,
@@ -57,47 +64,71 @@ void fillBox(std::int16_t x1, std::int16_t y1, Single x2, Single y2, std::int16_
 
 namespace screen {
 
-// Raises error 5. Never inlined and its own return address is the failing
-// place: called from an inlined entry, that lies in the program's code. Not
-// marked cold, which would move the call into a separate part of the caller.
+// Serves the presenter, then raises error 5. Never inlined and its own
+// return address is the failing place: called from an inlined entry, that
+// lies in the program's code. Not marked cold, which would move the call
+// into a separate part of the caller.
 [[noreturn, gnu::noinline]] void argumentFailure();
+
+constexpr std::uint32_t presentBit = 0x10000u;
 
 // Of a colour, row, column, mode or switch only the low eight bits count.
 constexpr int low8(std::int16_t value) { return static_cast<std::uint8_t>(value); }
+constexpr int low8(std::uint32_t bits) { return static_cast<std::uint8_t>(bits); }
 
 }  // namespace screen
 
-// Inlined everywhere, even unoptimised, so that a failure's return address
-// is the caller's.
-[[gnu::always_inline]] inline void locate(OptionalArgument row, OptionalArgument column) {
+namespace screen {
+
+// The bodies of the inlined entries, on the argument words (bit 16:
+// present; bits 15..0: the value). The arguments are checked first, which
+// has no effect of its own: the presenter is served on both paths before
+// anything changes.
+[[gnu::always_inline]] inline void locateAt(std::uint32_t rowBits, std::uint32_t columnBits) {
+    const int newRow = low8(rowBits), newColumn = low8(columnBits);
+    if (((rowBits & presentBit) && (newRow == 0 || newRow > textRows)) ||
+        ((columnBits & presentBit) && (newColumn == 0 || newColumn > textColumns))) [[unlikely]]
+        argumentFailure();
     servicePresenter();
-    const int newRow = screen::low8(*row);
-    const int newColumn = screen::low8(*column);
-    if ((row && (newRow == 0 || newRow > textRows)) || (column && (newColumn == 0 || newColumn > textColumns)))
-        [[unlikely]] screen::argumentFailure();
     ScreenModel& model = screenModel();
-    // Row and column stay two stores: merged into one, the writer's loads
-    // of them that follow could not be served from it.
-    int columnValue = newColumn;
-    asm("" : "+r"(columnValue));
-    if (row) model.cursor.row = newRow;
-    if (column) model.cursor.column = columnValue;
+    if (rowBits & presentBit) model.cursor.row = newRow;
+    if (columnBits & presentBit) model.cursor.column = newColumn;
     // A hidden cursor's place is not on the screen.
     if (model.cursor.visible) ++model.version;
 }
 
-[[gnu::always_inline]] inline void setColor(std::int16_t foreground, OptionalArgument background,
-                                            OptionalArgument third) {
+[[gnu::always_inline]] inline void setColorTo(std::int16_t foreground, std::uint32_t backgroundBits,
+                                              std::uint32_t thirdBits) {
+    const int fg = low8(foreground);
+    const int bg = low8(backgroundBits);  // absent: 0
+    if (thirdBits != 0 || fg > 31 || bg > 15) [[unlikely]] argumentFailure();
     servicePresenter();
-    const int fg = screen::low8(foreground);
-    const int bg = background ? screen::low8(*background) : 0;
-    if (third || fg > 31 || bg > 15) [[unlikely]] screen::argumentFailure();
     ScreenModel& model = screenModel();
     model.foreground = fg;
     model.background = bg;
-    storeInk(model, inkOf(fg, bg));
-    model.inkForeground = static_cast<std::uint8_t>(fg & 15);
-    model.inkBackground = static_cast<std::uint8_t>(bg & 15);
+    storeInk(model, inkOf(fg, bg), fg, bg);
+}
+
+}  // namespace screen
+
+// Inlined everywhere, even unoptimised, so that a failure's return address
+// is the caller's. The forms with plain integers are the common calls: they
+// make no OptionalArgument, whose construction would keep it in memory in
+// sanitizer builds.
+[[gnu::always_inline]] inline void locate(OptionalArgument row, OptionalArgument column) {
+    screen::locateAt(bitsOf(row), bitsOf(column));
+}
+[[gnu::always_inline]] inline void locate(std::int16_t row, std::int16_t column) {
+    screen::locateAt(screen::presentBit | static_cast<std::uint16_t>(row),
+                     screen::presentBit | static_cast<std::uint16_t>(column));
+}
+
+[[gnu::always_inline]] inline void setColor(std::int16_t foreground, OptionalArgument background,
+                                            OptionalArgument third) {
+    screen::setColorTo(foreground, bitsOf(background), bitsOf(third));
+}
+[[gnu::always_inline]] inline void setColor(std::int16_t foreground, std::int16_t background) {
+    screen::setColorTo(foreground, screen::presentBit | static_cast<std::uint16_t>(background), 0);
 }
 
 }  // namespace tarvenox

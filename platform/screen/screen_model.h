@@ -109,17 +109,26 @@ constexpr InkAttribute inkOf(int foreground, int background) {
                         (foreground & 0x10) != 0, background != 0};
 }
 
-// model.ink is written and read back as one word of the cell's size, so the
-// writer that follows setColor on every pass of the timed loops reads it
-// straight from the store instead of waiting for byte stores to merge.
-inline void storeInk(ScreenModel& model, InkAttribute ink) {
+// model.ink and the two graphics colours after it are written as one 8-byte
+// word, so the writer that follows setColor on every pass of the timed loops
+// reads them straight from that store instead of waiting for smaller stores
+// to merge.
+inline void storeInk(ScreenModel& model, InkAttribute ink, int foreground, int background) {
     static_assert(sizeof(TextCell) == 6 && offsetof(TextCell, colour) == 3 && offsetof(TextCell, blink) == 4 &&
                   offsetof(TextCell, reverse) == 5);
-    const std::uint32_t low = 0x20u | std::uint32_t{ink.colour} << 24;
-    const std::uint16_t high = static_cast<std::uint16_t>(ink.blink | ink.reverse << 8);
-    auto* bytes = reinterpret_cast<unsigned char*>(&model.ink);
-    std::memcpy(bytes, &low, sizeof low);
-    std::memcpy(bytes + 4, &high, sizeof high);
+    static_assert(offsetof(ScreenModel, inkForeground) == offsetof(ScreenModel, ink) + 6 &&
+                  offsetof(ScreenModel, inkBackground) == offsetof(ScreenModel, ink) + 7);
+    const std::uint64_t word = 0x20u | std::uint64_t{ink.colour} << 24 | std::uint64_t{ink.blink} << 32 |
+                               std::uint64_t{ink.reverse} << 40 | std::uint64_t(foreground & 15) << 48 |
+                               std::uint64_t(background & 15) << 56;
+    std::memcpy(reinterpret_cast<unsigned char*>(&model) + offsetof(ScreenModel, ink), &word, sizeof word);
+}
+
+// The word storeInk writes.
+inline std::uint64_t loadInkWord(const ScreenModel& model) {
+    std::uint64_t word;
+    std::memcpy(&word, reinterpret_cast<const unsigned char*>(&model) + offsetof(ScreenModel, ink), sizeof word);
+    return word;
 }
 
 inline InkAttribute loadInk(const ScreenModel& model) {

@@ -134,4 +134,9 @@ void writeCharacters(ScreenModel& model, std::string_view text) {
     }
 }
 
+void writeCharactersAndLineEnd(ScreenModel& model, std::string_view text) {
+    writeCharacters(model, text);
+    makeLineEnd(model);
+}
+
 }  // namespace tarvenox

@@ -12,6 +12,8 @@ namespace tarvenox {
 
 // The characters at the cursor in the colour in effect, no line end.
 void writeCharacters(ScreenModel& model, std::string_view shiftJis);
+// The same, then a line end.
+void writeCharactersAndLineEnd(ScreenModel& model, std::string_view shiftJis);
 
 // One cell as the words its fields lie in: character | half << 16 |
 // colour << 24, and blink | reverse << 8.
@@ -29,13 +31,14 @@ inline void putCellAndNext(TextCell* cell, std::uint64_t bits) {
 
 // The ink in effect as the bits of a cell with character 0 and half single:
 // colour << 24 | (blink | reverse << 8) << 32.
-inline std::uint64_t inkCellBits(const ScreenModel& model) {
+inline std::uint64_t inkCellBits(const ScreenModel& model) { return loadInkWord(model) & 0xFFFF'FF00'0000u; }
+
+// A cell's half, read in a word from the cell's start: a cell just written
+// by the one store of putCellAndNext is read back from that store.
+inline CellHalf halfOf(const TextCell* cell) {
     std::uint32_t low;
-    std::uint16_t high;
-    const auto* bytes = reinterpret_cast<const unsigned char*>(&model.ink);
-    std::memcpy(&low, bytes, sizeof low);
-    std::memcpy(&high, bytes + 4, sizeof high);
-    return (low & 0xFF000000u) | std::uint64_t{high} << 32;
+    std::memcpy(&low, static_cast<const void*>(cell), sizeof low);
+    return static_cast<CellHalf>(low >> 16 & 0xFF);
 }
 
 // The last cell of a write, in a store of its own size.
@@ -63,7 +66,7 @@ inline void putLastCell(TextCell* cell, std::uint64_t bits) {
 
     // A write starting on a right half, or ending just before one, leaves
     // the other half of that character as a space.
-    if (start > 1 && cell->half == CellHalf::right) blank(cell[-1]);
+    if (start > 1 && halfOf(cell) == CellHalf::right) blank(cell[-1]);
     const auto* byte = reinterpret_cast<const std::uint8_t*>(text.data());
     const auto* const lastByte = byte + length - 1;
     while (byte < lastByte) {
@@ -88,7 +91,7 @@ inline void putLastCell(TextCell* cell, std::uint64_t bits) {
     // A last single byte (a lead byte without its second byte included).
     if (byte == lastByte) putLastCell(cell++, *byte | ink);
     const int end = start + static_cast<int>(length);
-    if (end <= textColumns && cell->half == CellHalf::right) blank(*cell);
+    if (end <= textColumns && halfOf(cell) == CellHalf::right) blank(*cell);
     model.cursor.column = end;
     return true;
 }
