@@ -177,8 +177,12 @@ BENCHMARK(BM_ComposeFrame)->Unit(benchmark::kMicrosecond);
 class RatioReporter : public benchmark::ConsoleReporter {
 public:
     void ReportRuns(const std::vector<Run>& runs) override {
-        for (const auto& run : runs)
-            if (!run.error_occurred) nanoseconds[run.benchmark_name()] = run.GetAdjustedCPUTime();
+        for (const auto& run : runs) {
+            if (run.error_occurred) continue;
+            nanoseconds[run.benchmark_name()] = run.GetAdjustedCPUTime();
+            const auto ratio = run.counters.find("ratio");
+            if (ratio != run.counters.end()) ratios[run.benchmark_name()] = ratio->second;
+        }
         ConsoleReporter::ReportRuns(runs);
     }
     void Finalize() override {
@@ -189,10 +193,14 @@ public:
         const auto bare = nanoseconds.find(medians ? "BM_BareCopy_median" : "BM_BareCopy");
         if (pass != nanoseconds.end() && bare != nanoseconds.end() && bare->second > 0)
             std::printf("pass screen work / bare copy = %.2f (goal: at most 3)\n", pass->second / bare->second);
+        const auto rounds = ratios.find(medians ? "BM_PassVersusBareCopy_median" : "BM_PassVersusBareCopy");
+        if (rounds != ratios.end())
+            std::printf("the same in alternating rounds = %.2f (goal: at most 3)\n", rounds->second);
     }
 
 private:
     std::map<std::string, double> nanoseconds;
+    std::map<std::string, double> ratios;
 };
 
 }  // namespace

@@ -1,7 +1,9 @@
 // The text writer: cells, wrapping, the pending-wrap column, line ends,
 // scrolling and half characters.
+#include <memory>
 #include <string>
 
+#include "platform/machine/presenter.h"
 #include "screen_test_fixture.h"
 
 namespace tarvenox::testing {
@@ -205,6 +207,57 @@ TEST_F(TextWriter, RandomWritesNeverLeaveALoneHalf) {
             }
     }
     EXPECT_EQ(broken, 0);
+}
+
+// A presenter that is due again at once and counts how often it was served.
+class AlwaysDue : public Presenter {
+public:
+    explicit AlwaysDue(int& count) : count(count) {}
+    void service() override {
+        ++count;
+        presenterDue = 1;
+    }
+    void shutdown() override { presenterDue = 0; }
+
+private:
+    int& count;
+};
+
+// Writes, wraps and line ends serve a due presenter once per operation, on
+// a path of their own that must write exactly what the common path writes.
+TEST_F(TextWriter, EveryOperationServesADuePresenterAndWritesTheSame) {
+    const auto script = [] {
+        std::uint32_t seed = 777;
+        auto next = [&seed] {
+            seed = seed * 1103515245u + 12345u;
+            return (seed >> 16) & 0x7FFF;
+        };
+        const char* pieces[] = {"A", "\x89\xf1", " 30000 ", "\xb1", "\x89", ""};
+        int operations = 0;
+        for (int step = 0; step < 400; ++step, operations += 4) {
+            locate(static_cast<std::int16_t>(1 + next() % 25), static_cast<std::int16_t>(1 + next() % 80));
+            setColor(static_cast<std::int16_t>(next() % 32), static_cast<std::int16_t>(next() % 16));
+            std::string text;
+            for (int n = next() % 30; n >= 0; --n) text += pieces[next() % 6];
+            if (next() % 2) printText(text); else writeText(text);
+            lineEnd();
+        }
+        return operations;
+    };
+    script();
+    const TextPlane expected = model().text;
+    const TextCursor expectedCursor = model().cursor;
+
+    clearScreen();
+    int served = 0;
+    setPresenter(std::make_unique<AlwaysDue>(served));
+    presenterDue = 1;
+    const int operations = script();
+    setPresenter(nullptr);
+    presenterDue = 0;
+    EXPECT_EQ(served, operations);
+    EXPECT_TRUE(model().text == expected);
+    expectCursor(expectedCursor.row, expectedCursor.column);
 }
 
 TEST_F(TextWriter, VersionCountsOnlyVisibleChanges) {

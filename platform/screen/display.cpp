@@ -96,10 +96,31 @@ TARVENOX_ENTRY void clearScreen() {
     changed(model);
 }
 
-// The writers count the change first, so that the general path is their
-// last step, a jump.
+// The writers serve a due presenter on a path of their own, so that the
+// common path makes no call and saves no registers; they count the change
+// first, so that the general writer is their last step, a jump.
+namespace {
+
+[[gnu::noinline]] void writeTextServing(std::string_view shiftJis) {
+    runPresenter();
+    if (shiftJis.empty()) return;
+    ScreenModel& model = screenModel();
+    changed(model);
+    writeCharacters(model, shiftJis);
+}
+
+[[gnu::noinline]] void printTextServing(std::string_view shiftJis) {
+    runPresenter();
+    ScreenModel& model = screenModel();
+    changed(model);
+    writeCharactersAndLineEnd(model, shiftJis);
+}
+
+}  // namespace
+
 TARVENOX_ENTRY void writeText(std::string_view shiftJis) {
-    servicePresenter();
+    if (presenterDue) [[unlikely]]
+        return writeTextServing(shiftJis);
     if (shiftJis.empty()) return;
     ScreenModel& model = screenModel();
     changed(model);
@@ -115,7 +136,8 @@ TARVENOX_ENTRY void lineEnd() {
 }
 
 TARVENOX_ENTRY void printText(std::string_view shiftJis) {
-    servicePresenter();
+    if (presenterDue) [[unlikely]]
+        return printTextServing(shiftJis);
     ScreenModel& model = screenModel();
     changed(model);
     if (writeWithinRow(model, shiftJis)) [[likely]]

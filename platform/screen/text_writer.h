@@ -33,14 +33,6 @@ inline void putCellAndNext(TextCell* cell, std::uint64_t bits) {
 // colour << 24 | (blink | reverse << 8) << 32.
 inline std::uint64_t inkCellBits(const ScreenModel& model) { return loadInkWord(model) & 0xFFFF'FF00'0000u; }
 
-// A cell's half, read in a word from the cell's start: a cell just written
-// by the one store of putCellAndNext is read back from that store.
-inline CellHalf halfOf(const TextCell* cell) {
-    std::uint32_t low;
-    std::memcpy(&low, static_cast<const void*>(cell), sizeof low);
-    return static_cast<CellHalf>(low >> 16 & 0xFF);
-}
-
 // The last cell of a write, in a store of its own size.
 inline void putLastCell(TextCell* cell, std::uint64_t bits) {
     putCell(*cell, static_cast<std::uint32_t>(bits), static_cast<std::uint16_t>(bits >> 32));
@@ -66,7 +58,7 @@ inline void putLastCell(TextCell* cell, std::uint64_t bits) {
 
     // A write starting on a right half, or ending just before one, leaves
     // the other half of that character as a space.
-    if (start > 1 && halfOf(cell) == CellHalf::right) blank(cell[-1]);
+    if (start > 1 && cell->half == CellHalf::right) blank(cell[-1]);
     const auto* byte = reinterpret_cast<const std::uint8_t*>(text.data());
     const auto* const lastByte = byte + length - 1;
     while (byte < lastByte) {
@@ -91,7 +83,7 @@ inline void putLastCell(TextCell* cell, std::uint64_t bits) {
     // A last single byte (a lead byte without its second byte included).
     if (byte == lastByte) putLastCell(cell++, *byte | ink);
     const int end = start + static_cast<int>(length);
-    if (end <= textColumns && halfOf(cell) == CellHalf::right) blank(*cell);
+    if (end <= textColumns && cell->half == CellHalf::right) blank(*cell);
     model.cursor.column = end;
     return true;
 }
