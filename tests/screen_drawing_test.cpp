@@ -183,13 +183,9 @@ TEST_F(Drawing, ArgumentErrorsAreRaisedBeforeAnythingChanges) {
     asm volatile("");
 }
 
-// The callers are a few instructions long; the sanitizers' instrumentation
-// makes them several times longer.
-#if defined(__SANITIZE_ADDRESS__)
-constexpr std::uint32_t callerLength = 1024;
-#else
+// The callers are a few instructions long, also with the sanitizers: the
+// inlined entries check their arguments before anything else.
 constexpr std::uint32_t callerLength = 64;
-#endif
 
 TEST_F(Drawing, ErrorsReportThePlaceOfTheProgramsCall) {
     for (void (*caller)() : {badColour, badCorner, badRow}) {
