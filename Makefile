@@ -1,3 +1,4 @@
+# Shortcuts for scripts/run.sh and scripts/test.sh (which need no make).
 # make run   - set up, build and run the program (ARGS="/L" passes options)
 # make test  - set up, build and run every test
 BUILD ?= build
@@ -6,13 +7,11 @@ ARGS ?=
 
 .PHONY: run test build setup setup-run configure bench package clean
 
-run: setup-run
-	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTARVENOX_TESTS=OFF -DTARVENOX_BENCH=OFF
-	cmake --build $(BUILD) -j $(JOBS) --target tarvenox
-	./$(BUILD)/tarvenox $(ARGS)
+run:
+	BUILD=$(BUILD) bash scripts/run.sh $(ARGS)
 
-test: setup
-	bash scripts/test.sh
+test:
+	BUILD=$(BUILD) bash scripts/test.sh
 
 build: setup
 	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo

@@ -1,12 +1,13 @@
 #!/usr/bin/env bash
-# Every check the project has, in one place, so the README's test command and
-# CI never drift apart:
+# Sets up what is missing, then runs every check the project has, in one
+# place, so the README's test command and CI never drift apart:
 #   1. the normal build and all tests
 #   2. the same library and tests under AddressSanitizer and UBSan
 #   3. the libFuzzer targets, each for a short run on its kept corpus
 #   4. the Debian package: contents, dependencies and (CI, as root) an install
 set -euo pipefail
 cd "$(dirname "$0")/.."
+bash scripts/setup.sh
 jobs=$(nproc)
 build=${BUILD:-build}
 
