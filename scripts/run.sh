@@ -7,4 +7,4 @@ bash scripts/setup.sh --run-only
 build=${BUILD:-build}
 cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTARVENOX_TESTS=OFF -DTARVENOX_BENCH=OFF >/dev/null
 cmake --build "$build" -j "$(nproc)" --target tarvenox
-exec "./$build/tarvenox" "$@"
+exec "$build/tarvenox" "$@"
