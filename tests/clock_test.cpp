@@ -56,12 +56,15 @@ INSTANTIATE_TEST_SUITE_P(Modes, ClockTest, ::testing::Values(ArithmeticMode::cop
 
 // The system clock: local time of day, hundredths truncated from nanoseconds.
 TEST(SystemClock, ReadsLocalTimeOfDay) {
-    std::time_t before = std::time(nullptr);
+    // The same clock as the reading: time() may run on a coarser one that
+    // lags a few milliseconds behind across a second's change.
+    timespec before{}, after{};
+    clock_gettime(CLOCK_REALTIME, &before);
     TimeOfDay now = systemTimeOfDay();
-    std::time_t after = std::time(nullptr);
+    clock_gettime(CLOCK_REALTIME, &after);
     std::tm local{};
-    localtime_r(&before, &local);
-    if (before == after) {
+    localtime_r(&before.tv_sec, &local);
+    if (before.tv_sec == after.tv_sec) {
         EXPECT_EQ(now.hours, local.tm_hour);
         EXPECT_EQ(now.minutes, local.tm_min);
         EXPECT_EQ(now.seconds, local.tm_sec);
