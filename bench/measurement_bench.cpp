@@ -119,11 +119,23 @@ void passVersusBare(benchmark::State& state) {
     state.counters["ratio"] = programNs / bareNs;
 }
 
+// The pass the loop runs in the benchmark's mode: the loop chooses its
+// unit's pass once, so the timing holds no mode test either.
+bool softwareArgument(const benchmark::State& state) {
+    return static_cast<ArithmeticMode>(state.range(0)) == ArithmeticMode::software;
+}
+
 void sinePassVersusBare(benchmark::State& state) {
-    passVersusBare<&trigonometricPass, &BareLoop::sinePass>(state);
+    if (softwareArgument(state))
+        passVersusBare<&softwareLoops::trigonometricPass, &BareLoop::sinePass>(state);
+    else
+        passVersusBare<&nativeLoops::trigonometricPass, &BareLoop::sinePass>(state);
 }
 void squareRootPassVersusBare(benchmark::State& state) {
-    passVersusBare<&squareRootPass, &BareLoop::squareRootPass>(state);
+    if (softwareArgument(state))
+        passVersusBare<&softwareLoops::squareRootPass, &BareLoop::squareRootPass>(state);
+    else
+        passVersusBare<&nativeLoops::squareRootPass, &BareLoop::squareRootPass>(state);
 }
 
 // Each clock reading of the run, on the monotonic clock.

@@ -3,6 +3,11 @@
 // of the next), the square root and the two general forms the sine uses, and
 // the sine test's pass through the operations in both modes. ns_per_op is
 // the time of one operation of the chain.
+//
+// The program's operations here are fixed to the software unit, as the timed
+// loops compile them; the native pass is written with the native form's own
+// pieces, which is what the loops' native form inlines to.
+#define TARVENOX_UNIT_SOFTWARE
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
@@ -110,9 +115,9 @@ void softwareAddValues(benchmark::State& state) {
     perOperation(state, 2);
 }
 
-// ---- Through the program's operations (software mode) ----
+// ---- Through the program's operations (fixed to the software unit) ----
 
-void dispatchMultiply(benchmark::State& state) {
+void operationsMultiply(benchmark::State& state) {
     selectArithmeticMode(ArithmeticMode::software);
     WorkingValue x = startValue();
     for (auto _ : state) x = multiply(multiply(x, up), down);
@@ -120,7 +125,7 @@ void dispatchMultiply(benchmark::State& state) {
     perOperation(state, 2);
     resetArithmeticUnit();
 }
-void dispatchAdd(benchmark::State& state) {
+void operationsAdd(benchmark::State& state) {
     selectArithmeticMode(ArithmeticMode::software);
     WorkingValue x = startValue();
     for (auto _ : state) x = subtract(add(x, up), up);
@@ -131,10 +136,10 @@ void dispatchAdd(benchmark::State& state) {
 
 BENCHMARK(nativeMultiply);
 BENCHMARK(softwareMultiply);
-BENCHMARK(dispatchMultiply);
+BENCHMARK(operationsMultiply);
 BENCHMARK(nativeAdd);
 BENCHMARK(softwareAdd);
-BENCHMARK(dispatchAdd);
+BENCHMARK(operationsAdd);
 BENCHMARK(nativeDivide);
 BENCHMARK(softwareDivide);
 BENCHMARK(nativeSquareRootMultiply);
@@ -172,8 +177,8 @@ Single lastCount = singleFromFloat(30000.0f);
 Single testCounter;
 Single functionResult;
 
-void sinePass(benchmark::State& state, ArithmeticMode mode) {
-    selectArithmeticMode(mode);
+void sinePassSoftware(benchmark::State& state) {
+    selectArithmeticMode(ArithmeticMode::software);
     testCounter = Single{};
     for (auto _ : state) {
         functionResult = store(sine(multiply(load(sineFactor), piValue)));
@@ -188,12 +193,32 @@ void sinePass(benchmark::State& state, ArithmeticMode mode) {
     benchmark::DoNotOptimize(functionResult);
     resetArithmeticUnit();
 }
-BENCHMARK_CAPTURE(sinePass, coprocessor, ArithmeticMode::coprocessor);
-BENCHMARK_CAPTURE(sinePass, software, ArithmeticMode::software);
+
+void sinePassCoprocessor(benchmark::State& state) {
+    selectArithmeticMode(ArithmeticMode::coprocessor);
+    testCounter = Single{};
+    for (auto _ : state) {
+        functionResult =
+            unit::nativeStore(unit::nativeSine(native::multiplySingle(native::loadSingle(sineFactor), piValue)));
+        std::int16_t colorA = unit::nativeRoundToInt16(native::loadSingle(slot6));
+        std::int16_t colorB = unit::nativeRoundToInt16(native::loadSingle(slot7));
+        testCounter = unit::nativeStore(native::addSingle(native::loadSingle(testCounter), oneValue));
+        testCounter = unit::nativeStore(native::addSingle(native::loadSingle(testCounter), oneValue));
+        long double right = native::loadSingle(lastCount);
+        if (unit::nativeCompareValues(native::loadSingle(testCounter), right) == Comparison::greater)
+            testCounter = Single{};
+        benchmark::DoNotOptimize(colorA);
+        benchmark::DoNotOptimize(colorB);
+    }
+    benchmark::DoNotOptimize(functionResult);
+    resetArithmeticUnit();
+}
+BENCHMARK(sinePassCoprocessor);
+BENCHMARK(sinePassSoftware);
 
 // The same pass on the software unit called directly, with the status tests
-// and the sine's range check where the operations make them: what the pass
-// costs without passing working values through x87 registers.
+// and the sine's range check where the operations make them: the floor the
+// fixed operations should reach.
 [[gnu::always_inline]] inline void check() {
     if (software::statusFlags & 0x0D) [[unlikely]]
         std::abort();

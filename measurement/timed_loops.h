@@ -13,4 +13,21 @@ bool squareRootPass();
 void trigonometricLoop();
 void squareRootLoop();
 
+// The same passes and loops compiled for one unit each, with no mode test
+// inside; the ones above choose between them by the arithmetic mode, the
+// loops once per loop.
+namespace nativeLoops {
+bool trigonometricPass();
+bool squareRootPass();
+void trigonometricLoop();
+void squareRootLoop();
+}  // namespace nativeLoops
+
+namespace softwareLoops {
+bool trigonometricPass();
+bool squareRootPass();
+void trigonometricLoop();
+void squareRootLoop();
+}  // namespace softwareLoops
+
 }  // namespace tarvenox

@@ -2,6 +2,7 @@
 // word and the software-mode branch (the native failure paths are in
 // native_failure.cpp).
 #include "platform/arith/arithmetic.h"
+#include "platform/arith/software_checked.h"
 #include "platform/arith/software_unit.h"
 
 #include "platform/machine/failure.h"
@@ -17,20 +18,23 @@ int errorOfStatus(std::uint16_t status) {
 // ---- Software mode ----
 // The software unit (software_unit.h) does the arithmetic; its sticky status
 // bits are tested where the native path reads the status word, with the same
-// error order. Each function is called directly from the program's code, so
-// its own return address is the failing place.
+// error order (software_checked.h). Each function below is called directly
+// from the program's code, so its own return address is the failing place;
+// a translation unit fixed to the software unit raises the same errors from
+// softwareStatusFailure and softwareArgumentFailure instead.
 
-namespace {
-
-[[noreturn, gnu::cold]] void failAt(int error, const void* place) {
+void softwareFailure(int error, const void* place) {
     software::statusFlags = 0;
     raiseError(error, place);
 }
 
-inline void testStatus(const void* place) {
-    if (software::statusFlags & native::errorFlags) [[unlikely]]
-        failAt(errorOfStatus(software::statusFlags), place);
+void softwareStatusFailure() {
+    softwareFailure(errorOfStatus(software::statusFlags), __builtin_return_address(0));
 }
+
+void softwareArgumentFailure() { softwareFailure(argumentOutOfRange, __builtin_return_address(0)); }
+
+namespace {
 
 // A long double argument arrives in memory: its bytes are read there, not
 // copied through an x87 register, and a result is loaded from one place.
@@ -59,9 +63,7 @@ inline long double nativeValueOf(WorkingValue value) {
 long double softwareLoad(Single value) { return nativeValueOf(software::load(value)); }
 
 Single softwareStore(long double value) {
-    Single result = software::store(softwareValueOf(value));
-    testStatus(__builtin_return_address(0));
-    return result;
+    return softwareChecked::store(softwareValueOf(value), FailAtPlace{__builtin_return_address(0)});
 }
 
 long double softwareAdd(long double left, Single right) {
@@ -80,45 +82,27 @@ long double softwareDivide(long double left, Single right) {
     return nativeValueOf(software::divide(softwareValueOf(left), right));
 }
 
-// As the native FTST: below zero (not -0, not a NaN) is error 5; a NaN
-// raises invalid; then whatever is pending.
 long double softwareSquareRoot(long double value) {
-    WorkingValue x = softwareValueOf(value);
-    bool nan = biasedExponentOf(x) == 0x7FFF && (x.significand << 1) != 0;
-    bool zero = biasedExponentOf(x) == 0 && x.significand == 0;
-    if (signOf(x) && !zero && !nan) failAt(argumentOutOfRange, __builtin_return_address(0));
-    if (nan) software::statusFlags |= native::invalidFlag;
-    testStatus(__builtin_return_address(0));
-    return nativeValueOf(software::squareRoot(x));
+    return nativeValueOf(softwareChecked::squareRoot(softwareValueOf(value), FailAtPlace{__builtin_return_address(0)}));
 }
 
-// The range is decided on the exponent first (2^31 and beyond, infinities
-// and NaNs are error 5), then whatever is pending.
 long double softwareSine(long double radians) {
-    WorkingValue x = softwareValueOf(radians);
-    if (biasedExponentOf(x) > 16383 + 30) failAt(argumentOutOfRange, __builtin_return_address(0));
-    testStatus(__builtin_return_address(0));
-    return nativeValueOf(software::sine(x));
+    return nativeValueOf(softwareChecked::sine(softwareValueOf(radians), FailAtPlace{__builtin_return_address(0)}));
 }
 
 long double softwareFloorValue(long double value) {
-    WorkingValue result = software::floorValue(softwareValueOf(value));
-    testStatus(__builtin_return_address(0));
-    return nativeValueOf(result);
+    return nativeValueOf(softwareChecked::floorValue(softwareValueOf(value), FailAtPlace{__builtin_return_address(0)}));
 }
 
 std::int16_t softwareRoundToInt16(long double value) {
-    std::int16_t result = software::roundToInt16(softwareValueOf(value));
-    testStatus(__builtin_return_address(0));
-    return result;
+    return softwareChecked::roundToInt16(softwareValueOf(value), FailAtPlace{__builtin_return_address(0)});
 }
 
 long double softwareInt16ToValue(std::int16_t value) { return nativeValueOf(software::int16ToValue(value)); }
 
 Comparison softwareCompareValues(long double left, long double right) {
-    Comparison result = software::compareValues(softwareValueOf(left), softwareValueOf(right));
-    testStatus(__builtin_return_address(0));
-    return result;
+    return softwareChecked::compareValues(softwareValueOf(left), softwareValueOf(right),
+                                          FailAtPlace{__builtin_return_address(0)});
 }
 
 }  // namespace tarvenox::unit

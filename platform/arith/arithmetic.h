@@ -20,6 +20,12 @@ namespace tarvenox {
 
 enum class Comparison { less, equal, greater };
 
+// With the unit fixed at compile time (operations_inline.h) the operations
+// are private to the translation unit, so its forms never meet others.
+#if defined(TARVENOX_UNIT_NATIVE) || defined(TARVENOX_UNIT_SOFTWARE)
+inline namespace {
+#endif
+
 [[gnu::always_inline]] inline WorkingValue load(const Single& value);
 [[gnu::always_inline]] inline Single store(WorkingValue value);
 [[gnu::always_inline]] inline WorkingValue add(WorkingValue left, const Single& right);
@@ -32,6 +38,10 @@ enum class Comparison { less, equal, greater };
 [[gnu::always_inline]] inline std::int16_t roundToInt16(WorkingValue value);
 [[gnu::always_inline]] inline WorkingValue int16ToValue(std::int16_t value);
 [[gnu::always_inline]] inline Comparison compareValues(WorkingValue left, WorkingValue right);
+
+#if defined(TARVENOX_UNIT_NATIVE) || defined(TARVENOX_UNIT_SOFTWARE)
+}  // namespace
+#endif
 
 }  // namespace tarvenox
 

@@ -12,7 +12,19 @@
 // always inlined, even in cold code and unoptimised builds, so that this
 // holds for every caller.
 //
+// A translation unit may fix the unit at compile time by defining
+// TARVENOX_UNIT_NATIVE or TARVENOX_UNIT_SOFTWARE before including
+// arithmetic.h: its operations then make no run-time mode test. The native
+// form is the native branch alone; the software form calls the software unit
+// directly and keeps the working value in integer registers, with the same
+// tests as the software branch (software_checked.h). Such operations are
+// private to their translation unit (arithmetic.h).
+//
 // Included by arithmetic.h; include that one.
+#if defined(TARVENOX_UNIT_NATIVE) && defined(TARVENOX_UNIT_SOFTWARE)
+#error "a translation unit fixes one unit"
+#endif
+
 #include <cstdint>
 #include <cstring>
 
@@ -72,7 +84,171 @@ int errorOfStatus(std::uint16_t status);
 [[gnu::noinline]] long double softwareInt16ToValue(std::int16_t value);
 [[gnu::noinline]] Comparison softwareCompareValues(long double left, long double right);
 
+// The native branch of each operation that does more than one instruction.
+[[gnu::always_inline]] inline Single nativeStore(long double x) {
+    Single result;
+    native::storeSingle(x, result);
+    if (native::isMaskedResult(result)) [[unlikely]]
+        nativeStoreFailure();
+    return result;
+}
+
+// The argument is tested before FSQRT: a negative one (not -0) is error 5.
+// An infinity or a NaN passes through to the store or comparison that
+// follows, which finds its condition.
+[[gnu::always_inline]] inline long double nativeSquareRoot(long double x) {
+    if (native::isBelowZero(x)) [[unlikely]]
+        nativeArgumentFailure();
+    return native::squareRootOf(x);
+}
+
+// The range check comes before FSIN and also stops infinities and NaNs.
+// FSIN of an argument inside +-2^31 raises no condition.
+[[gnu::always_inline]] inline long double nativeSine(long double x) {
+    if (!native::isInsideSineRange(x)) [[unlikely]]
+        nativeArgumentFailure();
+    return native::sineOf(x);
+}
+
+[[gnu::always_inline]] inline long double nativeFloorValue(long double x) {
+    std::uint16_t status;
+    x = native::floorOf(x, status);
+    if (status & native::errorFlags) [[unlikely]]
+        nativeStatusFailure(status);
+    return x;
+}
+
+[[gnu::always_inline]] inline std::int16_t nativeRoundToInt16(long double x) {
+    std::int16_t result;
+    native::storeInt16(x, result);
+    if (result == native::integerIndefinite) [[unlikely]]
+        nativeIndefiniteCheck();
+    return result;
+}
+
+// An unordered result cannot reach the condition codes: the NaN behind it
+// came from an invalid operation, whose flag is still pending.
+[[gnu::always_inline]] inline Comparison nativeCompareValues(long double left, long double right) {
+    std::uint16_t status = native::compareWith(left, right);
+    if (status & native::errorFlags) [[unlikely]]
+        nativeStatusFailure(status);
+    if (status & native::conditionC3) return Comparison::equal;
+    if (status & native::conditionC0) return Comparison::less;
+    return Comparison::greater;
+}
+
 }  // namespace unit
+
+#if defined(TARVENOX_UNIT_SOFTWARE)
+}  // namespace tarvenox
+
+#include "platform/arith/software_checked.h"
+
+namespace tarvenox {
+inline namespace {
+
+[[gnu::always_inline]] inline WorkingValue load(const Single& value) { return software::load(value); }
+
+[[gnu::always_inline]] inline Single store(WorkingValue value) {
+    return unit::softwareChecked::store(value, unit::FailAtCaller{});
+}
+
+[[gnu::always_inline]] inline WorkingValue add(WorkingValue left, const Single& right) {
+    return software::add(left, right);
+}
+
+[[gnu::always_inline]] inline WorkingValue subtract(WorkingValue left, const Single& right) {
+    return software::subtract(left, right);
+}
+
+[[gnu::always_inline]] inline WorkingValue multiply(WorkingValue left, const Single& right) {
+    return software::multiply(left, right);
+}
+
+[[gnu::always_inline]] inline WorkingValue divide(WorkingValue left, const Single& right) {
+    return software::divide(left, right);
+}
+
+[[gnu::always_inline]] inline WorkingValue squareRoot(WorkingValue value) {
+    return unit::softwareChecked::squareRoot(value, unit::FailAtCaller{});
+}
+
+[[gnu::always_inline]] inline WorkingValue sine(WorkingValue radians) {
+    return unit::softwareChecked::sine(radians, unit::FailAtCaller{});
+}
+
+[[gnu::always_inline]] inline WorkingValue floorValue(WorkingValue value) {
+    return unit::softwareChecked::floorValue(value, unit::FailAtCaller{});
+}
+
+[[gnu::always_inline]] inline std::int16_t roundToInt16(WorkingValue value) {
+    return unit::softwareChecked::roundToInt16(value, unit::FailAtCaller{});
+}
+
+[[gnu::always_inline]] inline WorkingValue int16ToValue(std::int16_t value) { return software::int16ToValue(value); }
+
+[[gnu::always_inline]] inline Comparison compareValues(WorkingValue left, WorkingValue right) {
+    return unit::softwareChecked::compareValues(left, right, unit::FailAtCaller{});
+}
+
+}  // namespace
+
+#elif defined(TARVENOX_UNIT_NATIVE)
+inline namespace {
+
+[[gnu::always_inline]] inline WorkingValue load(const Single& value) {
+    return unit::workingOf(native::loadSingle(value));
+}
+
+[[gnu::always_inline]] inline Single store(WorkingValue value) { return unit::nativeStore(unit::nativeOf(value)); }
+
+// Add, subtract, multiply, divide do not wait for the unit: a condition they
+// raise is found by the next operation that does.
+[[gnu::always_inline]] inline WorkingValue add(WorkingValue left, const Single& right) {
+    return unit::workingOf(native::addSingle(unit::nativeOf(left), right));
+}
+
+[[gnu::always_inline]] inline WorkingValue subtract(WorkingValue left, const Single& right) {
+    return unit::workingOf(native::subtractSingle(unit::nativeOf(left), right));
+}
+
+[[gnu::always_inline]] inline WorkingValue multiply(WorkingValue left, const Single& right) {
+    return unit::workingOf(native::multiplySingle(unit::nativeOf(left), right));
+}
+
+[[gnu::always_inline]] inline WorkingValue divide(WorkingValue left, const Single& right) {
+    return unit::workingOf(native::divideSingle(unit::nativeOf(left), right));
+}
+
+[[gnu::always_inline]] inline WorkingValue squareRoot(WorkingValue value) {
+    return unit::workingOf(unit::nativeSquareRoot(unit::nativeOf(value)));
+}
+
+[[gnu::always_inline]] inline WorkingValue sine(WorkingValue radians) {
+    return unit::workingOf(unit::nativeSine(unit::nativeOf(radians)));
+}
+
+[[gnu::always_inline]] inline WorkingValue floorValue(WorkingValue value) {
+    return unit::workingOf(unit::nativeFloorValue(unit::nativeOf(value)));
+}
+
+[[gnu::always_inline]] inline std::int16_t roundToInt16(WorkingValue value) {
+    return unit::nativeRoundToInt16(unit::nativeOf(value));
+}
+
+[[gnu::always_inline]] inline WorkingValue int16ToValue(std::int16_t value) {
+    return unit::workingOf(native::loadInt16(value));
+}
+
+[[gnu::always_inline]] inline Comparison compareValues(WorkingValue left, WorkingValue right) {
+    return unit::nativeCompareValues(unit::nativeOf(left), unit::nativeOf(right));
+}
+
+}  // namespace
+
+#else
+// The run-time choice: the software branch is marked unlikely, so the native
+// path stays the straight one.
 
 [[gnu::always_inline]] inline WorkingValue load(const Single& value) {
     long double x;
@@ -87,11 +263,7 @@ int errorOfStatus(std::uint16_t status);
     long double x = unit::nativeOf(value);
     if (unit::softwareMode) [[unlikely]]
         return unit::softwareStore(x);
-    Single result;
-    native::storeSingle(x, result);
-    if (native::isMaskedResult(result)) [[unlikely]]
-        unit::nativeStoreFailure();
-    return result;
+    return unit::nativeStore(x);
 }
 
 // Add, subtract, multiply, divide do not wait for the unit: a condition they
@@ -132,45 +304,30 @@ int errorOfStatus(std::uint16_t status);
     return unit::workingOf(x);
 }
 
-// The argument is tested before FSQRT: a negative one (not -0) is error 5.
-// An infinity or a NaN passes through to the store or comparison that
-// follows, which finds its condition.
 [[gnu::always_inline]] inline WorkingValue squareRoot(WorkingValue value) {
     long double x = unit::nativeOf(value);
-    if (unit::softwareMode) [[unlikely]] {
+    if (unit::softwareMode) [[unlikely]]
         x = unit::softwareSquareRoot(x);
-    } else {
-        if (native::isBelowZero(x)) [[unlikely]]
-            unit::nativeArgumentFailure();
-        x = native::squareRootOf(x);
-    }
+    else
+        x = unit::nativeSquareRoot(x);
     return unit::workingOf(x);
 }
 
-// The range check comes before FSIN and also stops infinities and NaNs.
-// FSIN of an argument inside +-2^31 raises no condition.
 [[gnu::always_inline]] inline WorkingValue sine(WorkingValue radians) {
     long double x = unit::nativeOf(radians);
-    if (unit::softwareMode) [[unlikely]] {
+    if (unit::softwareMode) [[unlikely]]
         x = unit::softwareSine(x);
-    } else {
-        if (!native::isInsideSineRange(x)) [[unlikely]]
-            unit::nativeArgumentFailure();
-        x = native::sineOf(x);
-    }
+    else
+        x = unit::nativeSine(x);
     return unit::workingOf(x);
 }
 
 [[gnu::always_inline]] inline WorkingValue floorValue(WorkingValue value) {
     long double x = unit::nativeOf(value);
-    if (unit::softwareMode) [[unlikely]] {
+    if (unit::softwareMode) [[unlikely]]
         x = unit::softwareFloorValue(x);
-    } else {
-        std::uint16_t status;
-        x = native::floorOf(x, status);
-        if (status & native::errorFlags) [[unlikely]]
-            unit::nativeStatusFailure(status);
-    }
+    else
+        x = unit::nativeFloorValue(x);
     return unit::workingOf(x);
 }
 
@@ -178,11 +335,7 @@ int errorOfStatus(std::uint16_t status);
     long double x = unit::nativeOf(value);
     if (unit::softwareMode) [[unlikely]]
         return unit::softwareRoundToInt16(x);
-    std::int16_t result;
-    native::storeInt16(x, result);
-    if (result == native::integerIndefinite) [[unlikely]]
-        unit::nativeIndefiniteCheck();
-    return result;
+    return unit::nativeRoundToInt16(x);
 }
 
 [[gnu::always_inline]] inline WorkingValue int16ToValue(std::int16_t value) {
@@ -194,19 +347,14 @@ int errorOfStatus(std::uint16_t status);
     return unit::workingOf(x);
 }
 
-// An unordered result cannot reach the condition codes: the NaN behind it
-// came from an invalid operation, whose flag is still pending.
 [[gnu::always_inline]] inline Comparison compareValues(WorkingValue left, WorkingValue right) {
     long double l = unit::nativeOf(left);
     long double r = unit::nativeOf(right);
     if (unit::softwareMode) [[unlikely]]
         return unit::softwareCompareValues(l, r);
-    std::uint16_t status = native::compareWith(l, r);
-    if (status & native::errorFlags) [[unlikely]]
-        unit::nativeStatusFailure(status);
-    if (status & native::conditionC3) return Comparison::equal;
-    if (status & native::conditionC0) return Comparison::less;
-    return Comparison::greater;
+    return unit::nativeCompareValues(l, r);
 }
+
+#endif
 
 }  // namespace tarvenox

@@ -1,0 +1,102 @@
+#pragma once
+// The software unit's operations with the tests the program's operations make
+// around them: its sticky status bits are tested where the native path reads
+// the status word, with the same error order. Shared by the software branch
+// of the run-time choice (arithmetic.cpp) and by the operations of a
+// translation unit fixed to the software unit (operations_inline.h).
+//
+// Fail says where an error is raised: FailAtPlace at a return address the
+// caller took itself; FailAtCaller from a cold, non-inlined function, whose
+// own return address lies in the inlined caller's code.
+//
+// Included by arithmetic.cpp and operations_inline.h, after arithmetic.h.
+#include <cstdint>
+
+#include "platform/arith/arithmetic.h"
+#include "platform/arith/native_unit.h"
+#include "platform/arith/software_unit.h"
+#include "platform/machine/failure.h"
+
+namespace tarvenox::unit {
+
+// The unit's flags cleared, then the error raised at place.
+[[noreturn, gnu::cold]] void softwareFailure(int error, const void* place);
+// The error of the pending flags, or error 5, at the caller's place.
+[[noreturn, gnu::noinline, gnu::cold]] void softwareStatusFailure();
+[[noreturn, gnu::noinline, gnu::cold]] void softwareArgumentFailure();
+
+struct FailAtPlace {
+    const void* place;
+    [[noreturn, gnu::always_inline]] void status() const {
+        softwareFailure(errorOfStatus(software::statusFlags), place);
+    }
+    [[noreturn, gnu::always_inline]] void argument() const { softwareFailure(argumentOutOfRange, place); }
+};
+
+struct FailAtCaller {
+    [[noreturn, gnu::always_inline]] void status() const { softwareStatusFailure(); }
+    [[noreturn, gnu::always_inline]] void argument() const { softwareArgumentFailure(); }
+};
+
+namespace softwareChecked {
+
+template <class Fail>
+[[gnu::always_inline]] inline void testStatus(Fail fail) {
+    if (software::statusFlags & native::errorFlags) [[unlikely]]
+        fail.status();
+}
+
+template <class Fail>
+[[gnu::always_inline]] inline Single store(WorkingValue value, Fail fail) {
+    Single result = software::store(value);
+    testStatus(fail);
+    return result;
+}
+
+// As the native FTST: below zero (not -0, not a NaN) is error 5; a NaN
+// raises invalid; then whatever is pending.
+template <class Fail>
+[[gnu::always_inline]] inline WorkingValue squareRoot(WorkingValue x, Fail fail) {
+    bool nan = biasedExponentOf(x) == 0x7FFF && (x.significand << 1) != 0;
+    bool zero = biasedExponentOf(x) == 0 && x.significand == 0;
+    if (signOf(x) && !zero && !nan) [[unlikely]]
+        fail.argument();
+    if (nan) [[unlikely]]
+        software::statusFlags |= native::invalidFlag;
+    testStatus(fail);
+    return software::squareRoot(x);
+}
+
+// The range is decided on the exponent first (2^31 and beyond, infinities
+// and NaNs are error 5), then whatever is pending.
+template <class Fail>
+[[gnu::always_inline]] inline WorkingValue sine(WorkingValue x, Fail fail) {
+    if (biasedExponentOf(x) > 16383 + 30) [[unlikely]]
+        fail.argument();
+    testStatus(fail);
+    return software::sine(x);
+}
+
+template <class Fail>
+[[gnu::always_inline]] inline WorkingValue floorValue(WorkingValue value, Fail fail) {
+    WorkingValue result = software::floorValue(value);
+    testStatus(fail);
+    return result;
+}
+
+template <class Fail>
+[[gnu::always_inline]] inline std::int16_t roundToInt16(WorkingValue value, Fail fail) {
+    std::int16_t result = software::roundToInt16(value);
+    testStatus(fail);
+    return result;
+}
+
+template <class Fail>
+[[gnu::always_inline]] inline Comparison compareValues(WorkingValue left, WorkingValue right, Fail fail) {
+    Comparison result = software::compareValues(left, right);
+    testStatus(fail);
+    return result;
+}
+
+}  // namespace softwareChecked
+}  // namespace tarvenox::unit
