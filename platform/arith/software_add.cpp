@@ -29,10 +29,8 @@ WorkingValue addSpecial(WorkingValue left, WorkingValue right) {
     if (leftZero && rightZero) return zeroValue(signOf(left) && signOf(right));
     if (leftZero) return right;
     if (rightZero) return left;
-    Unpacked a = biasedExponentOf(left) == 0 ? unpackDenormal(left)
-                                             : Unpacked{signOf(left), biasedExponentOf(left), left.significand};
-    Unpacked b = biasedExponentOf(right) == 0 ? unpackDenormal(right)
-                                              : Unpacked{signOf(right), biasedExponentOf(right), right.significand};
+    Unpacked a = unpackFinite(left);
+    Unpacked b = unpackFinite(right);
     return addCore(a.sign, a.exponent, a.significand, b.sign, b.exponent, b.significand);
 }
 

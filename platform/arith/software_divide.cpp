@@ -26,9 +26,8 @@ WorkingValue divideSpecial(WorkingValue left, WorkingValue right) {
     if (leftDenormal || rightDenormal) statusFlags |= denormalFlag;
     if (isInfinity(left) || rightZero) return infinityValue(sign);
     if (isInfinity(right) || leftZero) return zeroValue(sign);
-    Unpacked a = leftDenormal ? unpackDenormal(left) : Unpacked{signOf(left), biasedExponentOf(left), left.significand};
-    Unpacked b = rightDenormal ? unpackDenormal(right)
-                               : Unpacked{signOf(right), biasedExponentOf(right), right.significand};
+    Unpacked a = unpackFinite(left);
+    Unpacked b = unpackFinite(right);
     return divideCore(sign, a.exponent, a.significand, b.exponent, b.significand);
 }
 

@@ -50,6 +50,12 @@ inline Unpacked unpackDenormal(WorkingValue v) {
     return Unpacked{signOf(v), 1 - shift, v.significand << shift};
 }
 
+// Any finite non-zero value, normal or denormal.
+inline Unpacked unpackFinite(WorkingValue v) {
+    if (biasedExponentOf(v) == 0) return unpackDenormal(v);
+    return Unpacked{signOf(v), biasedExponentOf(v), v.significand};
+}
+
 // A single's fields in the working format: loading is exact.
 struct SingleFields {
     bool sign;

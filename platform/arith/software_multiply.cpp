@@ -21,10 +21,8 @@ WorkingValue multiplySpecial(WorkingValue left, WorkingValue right) {
     if (!rightZero && biasedExponentOf(right) == 0) statusFlags |= denormalFlag;
     if (isInfinity(left) || isInfinity(right)) return infinityValue(sign);
     if (leftZero || rightZero) return zeroValue(sign);
-    Unpacked a = biasedExponentOf(left) == 0 ? unpackDenormal(left)
-                                             : Unpacked{signOf(left), biasedExponentOf(left), left.significand};
-    Unpacked b = biasedExponentOf(right) == 0 ? unpackDenormal(right)
-                                              : Unpacked{signOf(right), biasedExponentOf(right), right.significand};
+    Unpacked a = unpackFinite(left);
+    Unpacked b = unpackFinite(right);
     return multiplyCore(sign, a.exponent, a.significand, b.exponent, b.significand);
 }
 
