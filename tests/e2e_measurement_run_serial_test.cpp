@@ -14,6 +14,7 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/screen/compose.h"
@@ -85,7 +86,8 @@ protected:
 
     // keys: printf's escapes, e.g. "\\r\\033".
     int run(const std::string& keys, const std::string& arguments = "") {
-        const std::string command = "printf '" + keys + "' | TARVENOX_DISPLAY=none TARVENOX_CAPTURE='" +
+        const std::string command = "printf '" + keys + "' | TARVENOX_DISPLAY=none TARVENOX_REPORT='" +
+                                    (folder / "report").string() + "' TARVENOX_CAPTURE='" +
                                     folder.string() + "' '" + TARVENOX_BINARY + "' " + arguments + " >'" +
                                     (folder / "stdout").string() + "' 2>'" + (folder / "stderr").string() + "'";
         const int status = std::system(command.c_str());
@@ -118,31 +120,73 @@ protected:
         return s;
     }
 
+    // The report's lines, one per evaluated test.
+    std::vector<nlohmann::json> report() const {
+        std::vector<nlohmann::json> lines;
+        std::istringstream in(readFile(folder / "report"));
+        for (std::string line; std::getline(in, line);) lines.push_back(nlohmann::json::parse(line));
+        return lines;
+    }
+
     fs::path folder;
 };
 
 Rgb graphics(int colour) { return paletteColour(defaultGraphicsPalette, colour); }
 
-// A row's text from a column on, as the capture decodes it.
-std::string textAt(const Screen& s, int row, int column, int columns) {
-    const std::string& line = s.text.at(row - 1);
-    // Single-width: ASCII, the yen sign, the overline and half-width kana.
-    std::size_t i = 0;
-    int at = 1;
-    auto advance = [&] {
+// A row's characters as the capture decodes them, each with its width.
+// Single-width: ASCII, the yen sign, the overline and half-width kana.
+std::vector<std::pair<std::string, int>> characters(const std::string& line) {
+    std::vector<std::pair<std::string, int>> out;
+    for (std::size_t i = 0; i < line.size();) {
         const auto b = static_cast<unsigned char>(line[i]);
         const std::size_t length = b < 0x80 ? 1 : b < 0xE0 ? 2 : b < 0xF0 ? 3 : 4;
         unsigned code = length == 1 ? b : b & (0x3F >> (length - 1));
         for (std::size_t k = 1; k < length && i + k < line.size(); ++k)
             code = (code << 6) | (static_cast<unsigned char>(line[i + k]) & 0x3F);
         const bool single = code < 0x80 || code == 0xA5 || code == 0x203E || (code >= 0xFF61 && code <= 0xFF9F);
-        at += single ? 1 : 2;
+        out.emplace_back(line.substr(i, length), single ? 1 : 2);
         i += length;
-    };
-    while (i < line.size() && at < column) advance();
-    const std::size_t start = i;
-    while (i < line.size() && at < column + columns) advance();
-    return line.substr(start, i - start);
+    }
+    return out;
+}
+
+// A row's text from a column on, as the capture decodes it.
+std::string textAt(const Screen& s, int row, int column, int columns) {
+    std::string text;
+    int at = 1;
+    for (const auto& [character, width] : characters(s.text.at(row - 1))) {
+        if (at >= column && at < column + columns) text += character;
+        at += width;
+    }
+    return text;
+}
+
+// One text row built from the outputs the program makes on it, in their
+// order: later outputs overwrite earlier ones where their columns overlap.
+class ExpectedRow {
+public:
+    ExpectedRow() : cells_(81, " ") {}
+    void put(int column, const std::string& text) {
+        for (const auto& [character, width] : characters(text)) {
+            cells_.at(column) = character;
+            if (width == 2) cells_.at(column + 1).clear();
+            column += width;
+        }
+    }
+    std::string from(int column, int columns) const {
+        std::string text;
+        for (int c = column; c < column + columns; ++c) text += cells_.at(c);
+        return text;
+    }
+
+private:
+    std::vector<std::string> cells_;  // by column; the right half of a wide character is empty
+};
+
+// The number as printNumber writes it: the report's text in its sign column, one blank.
+std::string printed(const nlohmann::json& shown) {
+    const std::string text = shown.get<std::string>();
+    return (text.rfind("-", 0) == 0 ? text : " " + text) + " ";
 }
 
 TEST_F(ProgramRun, ReturnThenEscape) {
@@ -156,14 +200,26 @@ TEST_F(ProgramRun, ReturnThenEscape) {
     const Screen result = screen(2);
     ASSERT_EQ(result.text.size(), 25u);
     ASSERT_EQ(result.colour.size(), 25u);
-    // Both rows filled: count, time, percentage, margin, closing text.
+    // Both rows filled: count, reference, then the evaluation's outputs for
+    // whatever time the test took, each over the ones before it.
+    const std::vector<nlohmann::json> tests = report();
+    ASSERT_EQ(tests.size(), 2u);
     for (int row : {6, 8}) {
         SCOPED_TRACE("row " + std::to_string(row));
-        EXPECT_EQ(textAt(result, row, 28, 9), " 30000 回");
-        EXPECT_EQ(textAt(result, row, 50, 6), " 22 秒");
-        EXPECT_EQ(textAt(result, row, 62, 3), "% (");
-        EXPECT_NE(textAt(result, row, 40, 4), "    ");
-        EXPECT_NE(textAt(result, row, 70, 4).find("秒 )"), std::string::npos);
+        const nlohmann::json& test = tests[row == 6 ? 0 : 1];
+        const nlohmann::json& shown = test["shown"];
+        ExpectedRow expected;
+        expected.put(28, " 30000 ");
+        expected.put(35, "回");
+        expected.put(50, " 22 ");
+        expected.put(54, "秒");
+        expected.put(58, printed(shown["shownPercent"]));
+        expected.put(62, "% (");
+        expected.put(40, printed(shown["elapsedSeconds"]));
+        expected.put(45, "秒");
+        expected.put(65, printed(shown["marginSeconds"]));
+        expected.put(70, test["closingText"].get<std::string>());
+        EXPECT_EQ(textAt(result, row, 28, 51), expected.from(28, 51)) << test.dump();
         EXPECT_EQ(textAt(result, row, 4, 20), row == 6 ? " 1 :  三  角  関  数" : " 2 :  平    方    根");
         EXPECT_EQ(result.colour[row - 1].substr(3, 20), std::string(20, '7'));
     }
