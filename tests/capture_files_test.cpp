@@ -5,8 +5,11 @@
 
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <nlohmann/json.hpp>
 #include <set>
+#include <string>
+#include <vector>
 
 #include "platform/capture/capture.h"
 #include "platform/screen/compose.h"
@@ -96,10 +99,42 @@ TEST_F(Capture, NumbersFromOneAndOnlyWhenTheScreenChanged) {
     captureIfChanged();
     EXPECT_EQ(names(root / "shots"), (std::set<std::string>{"0001.json", "0001.png", "0002.json", "0002.png",
                                                              "0003.json", "0003.png"}));
-    // A new run starts at 0001 again.
+    // A new run into a fresh folder starts at 0001 again.
     start("again");
     captureIfChanged();
     EXPECT_EQ(names(root / "again"), (std::set<std::string>{"0001.json", "0001.png"}));
+}
+
+TEST_F(Capture, NumberingGoesOnAfterTheHighestCaptureInTheFolder) {
+    struct Case {
+        const char* what;
+        std::vector<std::string> present;
+        const char* next;
+    };
+    const Case cases[] = {
+        {"a gap below the highest", {"0001.png", "0001.json", "0007.png"}, "0008"},
+        {"only a JSON left", {"0012.json"}, "0013"},
+        {"past four digits", {"12345.png"}, "12346"},
+        {"names that are not ours", {"0009.txt", "abcd.png", "012.png", "0x10.png", "notes"}, "0001"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        fs::remove_all(root / "shots");
+        fs::create_directories(root / "shots");
+        for (const std::string& name : c.present) std::ofstream(root / "shots" / name) << name;
+        start();
+        captureIfChanged();
+        std::set<std::string> expected(c.present.begin(), c.present.end());
+        expected.insert(std::string(c.next) + ".png");
+        expected.insert(std::string(c.next) + ".json");
+        EXPECT_EQ(names(root / "shots"), expected);
+        for (const std::string& name : c.present) {
+            std::ifstream in(root / "shots" / name);
+            std::string content((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+            EXPECT_EQ(content, name) << name << " was overwritten";
+        }
+        stopCapture();
+    }
 }
 
 TEST_F(Capture, JsonDescribesTheTextPlane) {

@@ -280,6 +280,24 @@ TEST_F(ProgramRun, SecondReturnDrawsTheMainScreenAgain) {
     EXPECT_TRUE(again.image.rgb == first.image.rgb) << "the main screen's pixels differ";
 }
 
+TEST_F(ProgramRun, ASecondRunIntoTheFolderFollowsTheFirst) {
+    ASSERT_EQ(run("\\r\\r\\r\\033"), 0) << readFile(folder / "stderr");
+    ASSERT_EQ(captures(), 5);
+    std::vector<std::string> first;
+    for (int n = 1; n <= 5; ++n)
+        for (const char* extension : {".png", ".json"}) first.push_back(readFile(folder / capture(n, extension)));
+
+    ASSERT_EQ(run("\\033"), 0) << readFile(folder / "stderr");
+    ASSERT_EQ(captures(), 7);
+    std::size_t i = 0;
+    for (int n = 1; n <= 5; ++n)
+        for (const char* extension : {".png", ".json"})
+            EXPECT_EQ(readFile(folder / capture(n, extension)), first[i++]) << capture(n, extension) << " changed";
+    // The second run's main screen and cleared screen, after the first run's.
+    EXPECT_EQ(readFile(folder / capture(6, ".json")), first[1]);
+    EXPECT_EQ(readFile(folder / capture(7, ".json")), first[9]);
+}
+
 // Only black, graphics colour 7 and white text may appear.
 void expectOnlyGreys(const Screen& s) {
     const Rgb black{0, 0, 0};

@@ -1,12 +1,15 @@
 #include "platform/capture/capture.h"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstdio>
+#include <algorithm>
 #include <cstring>
+#include <string_view>
 #include <vector>
 
 #include "platform/capture/capture_json.h"
@@ -62,6 +65,36 @@ bool writeInFolder(const char* name, Write write) {
     return true;
 }
 
+// The number of a capture file of ours ("0007.png", "0007.json"), or 0.
+int captureNumber(std::string_view name) {
+    const std::size_t dot = name.find('.');
+    if (dot < 4 || dot > 9) return 0;
+    const std::string_view extension = name.substr(dot);
+    if (extension != ".png" && extension != ".json") return 0;
+    int number = 0;
+    for (char c : name.substr(0, dot)) {
+        if (c < '0' || c > '9') return 0;
+        number = number * 10 + (c - '0');
+    }
+    return number;
+}
+
+// A folder collects the captures of every run made into it: the numbering
+// goes on after the highest number already there, so nothing is overwritten.
+int nextSequence(int folder) {
+    const int fd = ::openat(folder, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return 1;
+    DIR* entries = ::fdopendir(fd);
+    if (!entries) {
+        ::close(fd);
+        return 1;
+    }
+    int highest = 0;
+    while (const dirent* entry = ::readdir(entries)) highest = std::max(highest, captureNumber(entry->d_name));
+    ::closedir(entries);
+    return highest + 1;
+}
+
 std::vector<std::uint8_t>& frameBuffer() {
     static std::vector<std::uint8_t> frame(frameBytes);
     return frame;
@@ -93,6 +126,7 @@ void initCapture(const char* folder) {
         return;
     }
     state.folder = fd;
+    state.sequence = nextSequence(fd);
 }
 
 bool captureEnabled() { return state.folder >= 0; }
