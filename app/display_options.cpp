@@ -4,7 +4,7 @@
 #include <string_view>
 #include <vector>
 
-#include "app/color_table.h"
+#include "steps/color_table.h"
 #include "platform/arith/arithmetic.h"
 #include "platform/screen/display.h"
 #include "platform/text/shift_jis.h"

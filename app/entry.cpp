@@ -7,12 +7,12 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "app/color_table.h"
+#include "steps/color_table.h"
 #include "app/display_options.h"
 #include "app/main_screen.h"
 #include "platform/arith/unit_choice.h"
 #include "platform/capture/capture.h"
-#include "platform/console/console.h"
+#include "platform/ending/ways_out.h"
 #include "platform/keyboard/key_source.h"
 #include "platform/machine/display_choice.h"
 #include "platform/machine/failure.h"
@@ -29,7 +29,7 @@ int programEntry(int argc, char** argv, char** envp, const PresenterFactories& f
     installSignalHandlers();
     setProgramStreams(STDIN_FILENO, STDOUT_FILENO);
     guardStandardStreams();
-    setFailureHook(&reportFailure);
+    installWaysOut();
 
     UnitChoice unit = chooseUnit(envp);
     if (!unit.echo.empty()) {

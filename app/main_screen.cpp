@@ -3,10 +3,10 @@
 #include <cstdint>
 #include <string_view>
 
-#include "app/color_table.h"
-#include "app/key_loop.h"
+#include "steps/color_table.h"
+#include "steps/key_loop.h"
 #include "app/main_screen_texts.h"
-#include "app/text_step.h"
+#include "steps/text_step.h"
 #include "measurement/measurement_run.h"
 #include "platform/machine/stop.h"
 #include "platform/screen/display.h"

@@ -10,7 +10,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "app/color_table.h"
+#include "steps/color_table.h"
 #include "measurement/measurement_run.h"
 #include "measurement/measurement_variables.h"
 #include "measurement/timed_loops.h"

@@ -11,7 +11,7 @@
 #include <cstdio>
 #include <thread>
 
-#include "app/color_table.h"
+#include "steps/color_table.h"
 #include "app/main_screen.h"
 #include "measurement/comparison_graph.h"
 #include "measurement/measurement_variables.h"

@@ -13,4 +13,4 @@ add_custom_command(
   DEPENDS make_glyph_table ${TARVENOX_UNIFONT_HEX}
   COMMENT "Building the glyph table from ${TARVENOX_UNIFONT_HEX}"
   VERBATIM)
-target_sources(tarvenox_core PRIVATE ${TARVENOX_GLYPH_TABLE})
+target_sources(tarvenox_screen PRIVATE ${TARVENOX_GLYPH_TABLE})

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "app/color_table.h"
+#include "steps/color_table.h"
 #include "app/display_options.h"
 #include "platform/machine/failure.h"
 #include "platform/screen/display.h"

@@ -2,8 +2,8 @@
 
 #include <cstdint>
 
-#include "app/color_table.h"
-#include "app/text_step.h"
+#include "steps/color_table.h"
+#include "steps/text_step.h"
 #include "measurement/measurement_texts.h"
 #include "measurement/measurement_variables.h"
 #include "platform/arith/arithmetic.h"

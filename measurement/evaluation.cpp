@@ -2,9 +2,9 @@
 
 #include <string_view>
 
-#include "app/color_table.h"
-#include "app/text_step.h"
-#include "app/key_loop.h"
+#include "steps/color_table.h"
+#include "steps/text_step.h"
+#include "steps/key_loop.h"
 #include "measurement/measurement_texts.h"
 #include "measurement/measurement_variables.h"
 #include "platform/arith/arithmetic.h"

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "platform/console/console.h"
+#include "platform/ending/ways_out.h"
 #include "platform/keyboard/key_source.h"
 #include "platform/machine/failure.h"
 #include "platform/machine/presenter.h"
@@ -46,6 +47,7 @@ protected:
         setProgramStreams(input, output);
         chooseKeySource();
         previousHook = setFailureHook(&reportFailure);
+        installWaysOut();
         previousExit = setExitFunction(&throwingExit);
         resetScreenModel();
         setScreenMode(88, 3, absent, absent, 1);

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "app/color_table.h"
+#include "steps/color_table.h"
 #include "app/display_options.h"
 #include "measurement_test_support.h"
 #include "platform/screen/screen_model.h"

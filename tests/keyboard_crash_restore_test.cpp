@@ -7,6 +7,7 @@
 
 #include <csignal>
 
+#include "platform/ending/ways_out.h"
 #include "platform/keyboard/key_source.h"
 #include "platform/keyboard/keyboard.h"
 #include "platform/machine/presenter.h"
@@ -26,6 +27,7 @@ struct WatchedPresenter : Presenter {
 
 void crashWhileRaw(int terminal, int report, int signalNumber) {
     installSignalHandlers();
+    installWaysOut();
     setPresenter(std::make_unique<WatchedPresenter>(report));
     setProgramStreams(terminal, terminal);
     chooseKeySource();

@@ -2,7 +2,7 @@
 // use, converted by the unit's rounding, so a remapped table redraws it.
 #include <gtest/gtest.h>
 
-#include "app/color_table.h"
+#include "steps/color_table.h"
 #include "app/main_screen.h"
 #include "platform/arith/unit_choice.h"
 #include "platform/screen/display.h"

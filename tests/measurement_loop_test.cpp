@@ -11,6 +11,7 @@
 #include "measurement/measurement_run.h"
 #include "measurement/measurement_variables.h"
 #include "measurement_test_support.h"
+#include "platform/ending/ways_out.h"
 #include "platform/keyboard/keyboard.h"
 #include "platform/machine/presenter.h"
 #include "platform/machine/program_end.h"
@@ -56,6 +57,7 @@ void throwProgramEnded(int exitCode) { throw ProgramEnded{exitCode}; }
 class MeasurementLoop : public ::testing::Test {
 protected:
     void SetUp() override {
+        installWaysOut();
         testing::startServices();
         // Redirected streams: the break's closing prompt does not wait.
         ASSERT_EQ(pipe(fds), 0);

@@ -5,7 +5,7 @@
 #include <stdexcept>
 #include <string>
 
-#include "app/color_table.h"
+#include "steps/color_table.h"
 #include "platform/arith/unit_choice.h"
 #include "platform/machine/failure.h"
 #include "platform/screen/display.h"

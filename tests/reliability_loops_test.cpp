@@ -5,7 +5,7 @@
 #include <gtest/gtest.h>
 #include <pty.h>
 
-#include "app/color_table.h"
+#include "steps/color_table.h"
 #include "console_test_support.h"
 #include "measurement/measurement_variables.h"
 #include "measurement/timed_loops.h"

@@ -71,7 +71,7 @@ void waitForOneKey() {
     captureIfChanged();
     for (;;) {
         if (promptInterrupted() || presenterClosed()) return;
-        if (!pollKey().empty()) return;
+        if (!pollKey().empty() || keyInputEnded()) return;
         pauseMilliseconds(1);
     }
 }

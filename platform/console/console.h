@@ -4,7 +4,6 @@
 // (wrapping, scrolling on row 25; in screen mode 87 into the graphics plane),
 // and kept so that the end of the program can repeat it on standard output
 // in UTF-8 once the presenter has gone.
-#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -23,8 +22,5 @@ std::string consoleTranscript();
 // Writes the transcript to the program's standard output (with a final line
 // end), once; later calls write only what came after.
 void writeConsoleToOutput();
-
-// The failure hook: report, closing prompt, end steps, exit code 255.
-[[noreturn]] void reportFailure(int errorNumber, std::uint32_t place);
 
 }  // namespace tarvenox

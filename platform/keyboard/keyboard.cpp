@@ -7,18 +7,19 @@
 #include "platform/keyboard/terminal_input.h"
 #include "platform/keyboard/type_ahead.h"
 #include "platform/machine/presenter.h"
-#include "platform/machine/program_end.h"
 #include "platform/machine/streams.h"
 
 namespace tarvenox {
 namespace {
 KeySource source = KeySource::none;
+bool inputEnded = false;
 }
 
 void chooseKeySource() {
     int input = programInput();
     Presenter* presenter = activePresenter();
     resetRedirectedInput();
+    inputEnded = false;
     const bool presenterKeys = presenter && presenter->providesKeys();
     // A closed input is an empty one only when no presenter gives keys.
     const bool inputClosed = inputRedirected() && !isRedirected(input);
@@ -41,10 +42,11 @@ KeyText pollKey() {
     if (source == KeySource::rawTerminal) pumpTerminalInput(programInput());
     KeyText key = takeBufferedKey();
     if (!key.empty() || source != KeySource::redirectedInput) return key;
-    // The end of the input ends the program normally.
-    if (readRedirectedKey(programInput(), key) == InputState::ended) endProgram(0);
+    if (readRedirectedKey(programInput(), key) == InputState::ended) inputEnded = true;
     return key;
 }
+
+bool keyInputEnded() { return inputEnded; }
 
 void discardTypeAhead() {
     // Whatever the presenter still holds comes in first, then goes with the rest.

@@ -23,8 +23,13 @@ constexpr KeyText singleKey(std::uint8_t code) { return KeyText{1, {code, 0}}; }
 constexpr KeyText doubleKey(std::uint8_t first, std::uint8_t second) { return KeyText{2, {first, second}}; }
 constexpr KeyText extendedKey(std::uint8_t code) { return KeyText{2, {0, code}}; }
 
-// Never waits: the empty text when no key is waiting.
+// Never waits: the empty text when no key is waiting. Never ends the
+// program: at the end of a redirected input it returns the empty text and
+// keyInputEnded turns true, and the caller ends the program.
 KeyText pollKey();
+
+// True once the redirected input has ended: no key will ever come.
+bool keyInputEnded();
 
 // Presenters hand their keys over here.
 void pushKey(KeyText key);

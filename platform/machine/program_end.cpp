@@ -5,12 +5,6 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "platform/arith/unit_choice.h"
-#include "platform/capture/capture.h"
-#include "platform/console/console.h"
-#include "platform/keyboard/key_source.h"
-#include "platform/machine/presenter.h"
-
 namespace tarvenox {
 namespace {
 
@@ -20,11 +14,7 @@ void leaveProcess(int exitCode) {
 }
 
 ExitFunction exitFunction = &leaveProcess;
-
-// How far the steps have got. A failure inside a step (a capture that cannot
-// be written is not one, but the unit reset could be) comes back here and
-// carries on with the next step instead of starting over.
-int stepsDone = 0;
+EndSteps endSteps = nullptr;
 
 }  // namespace
 
@@ -34,25 +24,14 @@ ExitFunction setExitFunction(ExitFunction function) {
     return previous;
 }
 
+EndSteps setEndSteps(EndSteps steps) {
+    EndSteps previous = endSteps;
+    endSteps = steps;
+    return previous;
+}
+
 void endProgram(int exitCode) {
-    if (stepsDone < 1) {
-        stepsDone = 1;
-        captureIfChanged();
-    }
-    if (stepsDone < 2) {
-        stepsDone = 2;
-        shutdownPresenter();
-        restoreKeyboard();
-    }
-    if (stepsDone < 3) {
-        stepsDone = 3;
-        writeConsoleToOutput();
-    }
-    if (stepsDone < 4) {
-        stepsDone = 4;
-        resetArithmeticUnit();
-    }
-    stepsDone = 0;
+    if (endSteps) endSteps();
     exitFunction(exitCode);
     std::abort();  // an exit function that returns
 }

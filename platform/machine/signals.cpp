@@ -3,7 +3,6 @@
 #include <signal.h>
 #include <unistd.h>
 
-#include "platform/keyboard/key_source.h"
 #include "platform/machine/presenter.h"
 #include "platform/machine/stop.h"
 #include "platform/machine/streams.h"
@@ -21,13 +20,14 @@ void onStopSignal(int signalNumber) {
 }
 
 volatile std::sig_atomic_t crashing = 0;
+CrashCleanup crashCleanup = nullptr;
 
 void onCrash(int signalNumber) {
     // The handler was reset on entry: a second crash inside the clean-up,
     // and the re-raise below, take the default action.
     if (!crashing) {
         crashing = 1;
-        restoreKeyboard();
+        if (crashCleanup) crashCleanup();
         // The presenter's shutdown is not made for a signal handler; should
         // it hang on a lock the crash left held, the alarm still ends it.
         signal(SIGALRM, SIG_DFL);
@@ -46,6 +46,12 @@ void handle(int signalNumber, void (*handler)(int), int flags) {
 }
 
 }  // namespace
+
+CrashCleanup setCrashCleanup(CrashCleanup cleanup) {
+    CrashCleanup previous = crashCleanup;
+    crashCleanup = cleanup;
+    return previous;
+}
 
 void installSignalHandlers() {
     for (int signalNumber : {SIGINT, SIGTERM, SIGHUP, SIGQUIT}) handle(signalNumber, &onStopSignal, SA_RESTART);

@@ -2,13 +2,18 @@
 // Signals at start-up: SIGINT, SIGTERM, SIGHUP (and SIGQUIT, the raw
 // terminal's Ctrl+\) request a STOP and nothing else; SIGPIPE is ignored so
 // a closed standard output cannot end the program; a crash (SIGSEGV,
-// SIGBUS, SIGILL, SIGFPE, SIGABRT) restores the terminal and then takes its
-// normal course.
+// SIGBUS, SIGILL, SIGFPE, SIGABRT) runs the crash clean-up, shuts the
+// presenter down and then takes its normal course.
 #include <csignal>
 
 namespace tarvenox {
 
 void installSignalHandlers();
+
+// Run first on a crash, inside the signal handler: gives back what the
+// program took (the terminal). nullptr: nothing. Returns the previous one.
+using CrashCleanup = void (*)();
+CrashCleanup setCrashCleanup(CrashCleanup cleanup);
 
 // Set by SIGHUP: nobody is left to answer the closing prompt.
 extern volatile std::sig_atomic_t hangupFlag;

@@ -18,11 +18,17 @@ inline bool stopRequested() {
     return stopFlag != 0;
 }
 
-// The break path: type-ahead discarded, "*Break*", closing prompt,
-// end-of-program steps, exit 0.
+// What a break does once its request is taken ("*Break*", the closing
+// prompt); installed at start-up by the program's ways out.
+using BreakPath = void (*)();
+// nullptr: a break only ends the program. Returns the previous path.
+BreakPath setBreakPath(BreakPath path);
+
+// Takes the request, runs the break path, then the end-of-program steps with
+// exit code 0. Ends the program.
 [[noreturn]] void breakProgram();
 
-// The test before each step.
+// The test before each step. Can end the program.
 inline void checkStop() {
     if (stopRequested()) [[unlikely]]
         breakProgram();

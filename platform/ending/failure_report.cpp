@@ -5,6 +5,7 @@
 
 #include "platform/console/console.h"
 #include "platform/console/console_texts.h"
+#include "platform/ending/ways_out.h"
 #include "platform/machine/failure.h"
 #include "platform/machine/program_end.h"
 

@@ -1,4 +1,4 @@
-#include "app/key_loop.h"
+#include "steps/key_loop.h"
 
 #include <time.h>
 
@@ -28,6 +28,7 @@ KeyChoice waitForReturnOrEscape() {
     for (;;) {
         checkStop();
         KeyText keyText = pollKey();
+        if (keyInputEnded()) endProgram(0);  // the end of the input ends the program normally
         if (keyText == returnKey) return KeyChoice::returnKey;
         if (keyText == escapeKey) return KeyChoice::escapeKey;
         if (keyText.empty()) yieldBriefly();

@@ -1,6 +1,6 @@
-#include "app/text_step.h"
+#include "steps/text_step.h"
 
-#include "app/color_table.h"
+#include "steps/color_table.h"
 #include "platform/machine/stop.h"
 #include "platform/screen/display.h"
 

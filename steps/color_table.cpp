@@ -1,4 +1,4 @@
-#include "app/color_table.h"
+#include "steps/color_table.h"
 
 namespace tarvenox {
 

@@ -1,0 +1,28 @@
+#pragma once
+// The program's ways out, in one room: the break path ("*Break*" and the
+// closing prompt), the failure report, the end-of-program steps and the crash
+// clean-up. Start-up registers them into the machine's hooks; the services
+// beneath only raise flags and call the hooks.
+#include <cstdint>
+
+namespace tarvenox {
+
+// Registers the break path, the end steps, the failure report as the failure
+// hook and the crash clean-up. Call once at start-up (tests: in SetUp).
+void installWaysOut();
+
+// The end-of-program steps, each run once even when one of them fails and
+// the way out starts again: capture if the screen changed, presenter shut
+// down, keyboard given back, console output repeated on standard output,
+// arithmetic unit reset.
+void runEndSteps();
+
+// The break path after the request is taken: type-ahead discarded,
+// "*Break*", closing prompt. A STOP tested on the way out only ends.
+void breakPath();
+
+// The failure hook: report at the text cursor, closing prompt, end steps,
+// exit code 255. A failure while reporting only ends. Ends the program.
+[[noreturn]] void reportFailure(int errorNumber, std::uint32_t place);
+
+}  // namespace tarvenox
