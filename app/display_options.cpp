@@ -76,10 +76,7 @@ void selectEightColours() {
 
 }  // namespace
 
-void setCommandLine(int argc, char** argv) {
-    arguments.clear();
-    for (int i = 1; i < argc; ++i) arguments.emplace_back(argv[i]);
-}
+void setCommandLine(const std::vector<std::string>& words) { arguments = words; }
 
 std::string commandTail() {
     const std::string stored = storedTail();

@@ -2,12 +2,13 @@
 // The command-line options "/L" (LCD colour map) and "/8" (screen mode 87 and
 // the eight-colour map), read once at start-up.
 #include <string>
+#include <vector>
 
 namespace tarvenox {
 
-// Keeps the program's arguments; the command tail is built from them as
-// MS-DOS would have stored it.
-void setCommandLine(int argc, char** argv);
+// Keeps the program's arguments (after its name); the command tail is built
+// from them as MS-DOS would have stored it.
+void setCommandLine(const std::vector<std::string>& words);
 
 // The command tail by its rules (leading spaces removed, up to the first CR
 // or NUL, single-byte a-z in capitals).

@@ -17,6 +17,7 @@
 #include "platform/machine/display_choice.h"
 #include "platform/machine/failure.h"
 #include "platform/machine/program_end.h"
+#include "platform/machine/settings.h"
 #include "platform/machine/signals.h"
 #include "platform/machine/stop.h"
 #include "platform/machine/streams.h"
@@ -31,14 +32,16 @@ int programEntry(int argc, char** argv, char** envp, const PresenterFactories& f
     guardStandardStreams();
     installWaysOut();
 
-    UnitChoice unit = chooseUnit(envp);
+    const Settings settings = readSettings(argc, argv, envp);
+    UnitChoice unit = chooseUnit(settings.no87);
     if (!unit.echo.empty()) {
         std::string line = unit.echo + "\r\n";
         writeAll(programOutput(), line.data(), line.size());
     }
     selectArithmeticMode(unit.mode);
 
-    DisplayChoice display = chooseDisplay(currentDisplaySituation(), factories.window, factories.terminal);
+    DisplayChoice display =
+        chooseDisplay(currentDisplaySituation(settings), settings, factories.window, factories.terminal);
     if (!display.ok) {
         std::fprintf(stderr, "%s\n", display.error.c_str());
         resetArithmeticUnit();
@@ -47,9 +50,9 @@ int programEntry(int argc, char** argv, char** envp, const PresenterFactories& f
     setPresenter(std::move(display.presenter));
     chooseKeySource();
 
-    if (const char* folder = std::getenv("TARVENOX_CAPTURE"); folder && *folder) initCapture(folder);
-    initReport(std::getenv("TARVENOX_REPORT"));
-    setCommandLine(argc, argv);
+    if (settings.capture && !settings.capture->empty()) initCapture(settings.capture->c_str());
+    initReport(settingText(settings.report));
+    setCommandLine(settings.arguments);
 
     checkStop();
     setScreenMode(88, 3, absent, absent, 1);

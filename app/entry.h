@@ -3,15 +3,15 @@
 #include <memory>
 #include <string>
 
-#include "platform/machine/presenter.h"
+#include "platform/machine/display_choice.h"
 
 namespace tarvenox {
 
 // How the entry opens the window and terminal presenters, which live outside
 // the system's library. Each returns nullptr with a reason when it cannot.
 struct PresenterFactories {
-    std::unique_ptr<Presenter> (*window)(std::string& whyNot) = nullptr;
-    std::unique_ptr<Presenter> (*terminal)(std::string& whyNot) = nullptr;
+    PresenterOpener window = nullptr;
+    PresenterOpener terminal = nullptr;
 };
 
 // Never returns to the caller except through the exit code.

@@ -81,12 +81,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         else
             arguments.back().push_back(static_cast<char>(data[i]));
     }
-    std::vector<char*> argv;
-    std::string program = "tarvenox";
-    argv.push_back(program.data());
-    for (auto& argument : arguments) argv.push_back(argument.data());
-    argv.push_back(nullptr);
-    setCommandLine(static_cast<int>(argv.size() - 1), argv.data());
+    setCommandLine(arguments);
 
     const std::string expected = modelTail(arguments);
     if (commandTail() != expected) std::abort();

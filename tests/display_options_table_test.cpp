@@ -17,12 +17,7 @@ namespace {
 enum class Map { defaults, lcd, eightColour };
 
 void runWith(const std::vector<std::string>& arguments) {
-    std::vector<std::string> words = {"tarvenox"};
-    words.insert(words.end(), arguments.begin(), arguments.end());
-    std::vector<char*> argv;
-    for (std::string& word : words) argv.push_back(word.data());
-    argv.push_back(nullptr);
-    setCommandLine(static_cast<int>(words.size()), argv.data());
+    setCommandLine(arguments);
 }
 
 Map chosenMap() {

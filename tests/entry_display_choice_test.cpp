@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "platform/machine/display_choice.h"
 
@@ -15,13 +16,13 @@ struct NamedPresenter : Presenter {
     std::string name;
 };
 
-std::unique_ptr<Presenter> openingWindow(std::string&) { return std::make_unique<NamedPresenter>("window"); }
-std::unique_ptr<Presenter> openingTerminal(std::string&) { return std::make_unique<NamedPresenter>("terminal"); }
-std::unique_ptr<Presenter> failingWindow(std::string& why) {
+std::unique_ptr<Presenter> openingWindow(const Settings&, std::string&) { return std::make_unique<NamedPresenter>("window"); }
+std::unique_ptr<Presenter> openingTerminal(const Settings&, std::string&) { return std::make_unique<NamedPresenter>("terminal"); }
+std::unique_ptr<Presenter> failingWindow(const Settings&, std::string& why) {
     why = "no display";
     return nullptr;
 }
-std::unique_ptr<Presenter> failingTerminal(std::string& why) {
+std::unique_ptr<Presenter> failingTerminal(const Settings&, std::string& why) {
     why = "no terminal";
     return nullptr;
 }
@@ -64,7 +65,7 @@ TEST(DisplayChoice, SettingAndDefaultOrder) {
         SCOPED_TRACE(std::string(c.setting ? c.setting : "(unset)") + " graphical=" +
                      std::to_string(c.graphical) + " terminals=" + std::to_string(c.terminals));
         DisplaySituation situation{c.setting, c.graphical, c.terminals};
-        DisplayChoice choice = chooseDisplay(situation, c.window, c.terminal);
+        DisplayChoice choice = chooseDisplay(situation, Settings{}, c.window, c.terminal);
         EXPECT_EQ(chosen(choice), c.expected);
         if (!choice.ok) {
             EXPECT_FALSE(choice.error.empty());
@@ -74,10 +75,31 @@ TEST(DisplayChoice, SettingAndDefaultOrder) {
 }
 
 TEST(DisplayChoice, ErrorNamesTheReason) {
-    DisplayChoice unknown = chooseDisplay({"sdl", false, false}, openingWindow, openingTerminal);
+    DisplayChoice unknown = chooseDisplay({"sdl", false, false}, Settings{}, openingWindow, openingTerminal);
     EXPECT_NE(unknown.error.find("sdl"), std::string::npos);
-    DisplayChoice window = chooseDisplay({"window", true, true}, failingWindow, openingTerminal);
+    DisplayChoice window = chooseDisplay({"window", true, true}, Settings{}, failingWindow, openingTerminal);
     EXPECT_NE(window.error.find("no display"), std::string::npos);
+}
+
+// The settings record is read from the environment strings once; the display
+// situation and the presenters get what it holds.
+TEST(Settings, ReadOnceFromTheEnvironment) {
+    std::string strings[] = {"TARVENOX_DISPLAY=terminal", "DISPLAY=", "TARVENOX_DISPLAY=window", "NO87=  7",
+                             "TERMINAL=x", "TERM=xterm", "WAYLAND_DISPLAY=wayland-0", "BROKEN"};
+    std::vector<char*> envp;
+    for (std::string& s : strings) envp.push_back(s.data());
+    envp.push_back(nullptr);
+    std::string name = "tarvenox", option = "/8";
+    char* argv[] = {name.data(), option.data(), nullptr};
+    const Settings settings = readSettings(2, argv, envp.data());
+    EXPECT_EQ(settings.arguments, std::vector<std::string>{"/8"});
+    EXPECT_EQ(settings.display, "terminal");  // the first of two entries
+    EXPECT_EQ(settings.no87, "  7");
+    EXPECT_EQ(settings.term, "xterm");
+    EXPECT_FALSE(settings.capture);
+    EXPECT_TRUE(settings.graphicalSession);  // an empty DISPLAY is no session, Wayland is one
+    EXPECT_STREQ(currentDisplaySituation(settings).setting, "terminal");
+    EXPECT_FALSE(readSettings(0, nullptr, nullptr).graphicalSession);
 }
 
 }  // namespace

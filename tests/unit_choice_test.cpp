@@ -7,6 +7,7 @@
 
 #include "platform/arith/native_unit.h"
 #include "platform/arith/unit_choice.h"
+#include "platform/machine/settings.h"
 
 namespace tarvenox {
 namespace {
@@ -15,7 +16,7 @@ UnitChoice chooseFrom(std::vector<std::string> strings) {
     std::vector<char*> envp;
     for (std::string& s : strings) envp.push_back(s.data());
     envp.push_back(nullptr);
-    return chooseUnit(envp.data());
+    return chooseUnit(readSettings(0, nullptr, envp.data()).no87);
 }
 
 struct ChoiceCase {
@@ -49,7 +50,7 @@ TEST(UnitChoice, No87Rule) {
         EXPECT_EQ(choice.mode, c.mode);
         EXPECT_EQ(choice.echo, c.echo);
     }
-    EXPECT_EQ(chooseUnit(nullptr).mode, coprocessor);
+    EXPECT_EQ(chooseUnit(std::nullopt).mode, coprocessor);
 }
 
 // Bits the settings decide: exception masks, precision, rounding.

@@ -51,13 +51,14 @@ std::vector<std::uint8_t> composed(bool blinkLit) {
 
 class WindowPresenterTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        // Both drivers draw into memory. The dummy one with SDL's own
-        // renderer comes first: offscreen loads a GL driver whose unloaded
-        // allocations the leak checker cannot tell from ours.
+    void SetUp() override { open(); }
+    // Both drivers draw into memory. The dummy one with SDL's own renderer
+    // comes first: offscreen loads a GL driver whose unloaded allocations the
+    // leak checker cannot tell from ours.
+    void open() {
         for (const char* driver : {"dummy", "offscreen"}) {
             setenv("SDL_VIDEODRIVER", driver, 1);
-            unsetenv("TARVENOX_SCALE");
+            options.videoDriver = driver;
             std::string whyNot;
             presenter = WindowPresenter::open(options, whyNot);
             if (presenter) break;
@@ -115,9 +116,8 @@ TEST_F(WindowPresenterTest, PresentsTheFrameInWholeBlocksAtScale2) {
 
 TEST_F(WindowPresenterTest, PresentsTheFrameInWholeBlocksAtScale3) {
     presenter->shutdown();
-    std::string whyNot;
-    presenter = WindowPresenter::open({3, false}, whyNot);
-    ASSERT_TRUE(presenter) << whyNot;
+    options.scale = 3;
+    open();
     EXPECT_EQ(presenter->scale(), 3);
     expectBlocksEqualFrame(*presenter, 3);
 }
@@ -215,12 +215,13 @@ TEST_F(WindowPresenterTest, PrintScreenWritesTheComposedScreenIntoTheCaptureFold
     const fs::path folder = fs::temp_directory_path() / ("tarvenox-copy-" + std::to_string(getpid()));
     fs::remove_all(folder);
     fs::create_directories(folder);
-    setenv("TARVENOX_CAPTURE", folder.c_str(), 1);
+    presenter->shutdown();
+    options.copyFolder = folder.string();
+    open();
     drawTestScreen();
     pushKey(SDL_SCANCODE_PRINTSCREEN);
     presenter->service();
     presenter->apply({WindowAction::Kind::copyScreen, {}});  // a second copy in the same moment
-    unsetenv("TARVENOX_CAPTURE");
     std::vector<std::string> names;
     for (const auto& entry : fs::directory_iterator(folder)) names.push_back(entry.path().filename().string());
     fs::remove_all(folder);
@@ -239,12 +240,13 @@ TEST(WindowCopy, NamesTheFileByTheLocalTime) {
 
 TEST(WindowOpen, ABadScaleGivesOneLineAndTheDefault) {
     setenv("SDL_VIDEODRIVER", "dummy", 1);
-    setenv("TARVENOX_SCALE", "junk", 1);
+    WindowPresenter::Options options{0, false};
+    options.scaleSetting = "junk";
+    options.videoDriver = "dummy";
     testing::internal::CaptureStderr();
     std::string whyNot;
-    auto presenter = WindowPresenter::open({0, false}, whyNot);
+    auto presenter = WindowPresenter::open(options, whyNot);
     const std::string errors = testing::internal::GetCapturedStderr();
-    unsetenv("TARVENOX_SCALE");
     unsetenv("SDL_VIDEODRIVER");
     ASSERT_TRUE(presenter) << whyNot;
     EXPECT_GE(presenter->scale(), 1);

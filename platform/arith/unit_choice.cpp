@@ -2,7 +2,7 @@
 #include "platform/arith/unit_choice.h"
 
 #include <cstdint>
-#include <cstring>
+#include <algorithm>
 
 #include "platform/arith/arithmetic.h"
 
@@ -17,15 +17,11 @@ std::uint16_t runtimeControlWord = 0x037F;
 
 }  // namespace
 
-UnitChoice chooseUnit(char** envp) {
+UnitChoice chooseUnit(const std::optional<std::string>& no87) {
     UnitChoice choice;
-    for (char** entry = envp; entry != nullptr && *entry != nullptr; ++entry) {
-        if (std::strncmp(*entry, "NO87=", 5) != 0) continue;
-        const char* rest = *entry + 5;
-        while (*rest == ' ') ++rest;
+    if (no87) {
         choice.mode = ArithmeticMode::software;
-        choice.echo = rest;
-        return choice;
+        choice.echo = no87->substr(std::min(no87->find_first_not_of(' '), no87->size()));
     }
     // On x86-64 the unit is always present.
     return choice;

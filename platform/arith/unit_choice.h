@@ -1,6 +1,7 @@
 #pragma once
 // Which unit does the arithmetic: decided once at start-up, before anything
 // is drawn, from the NO87 environment switch.
+#include <optional>
 #include <string>
 
 namespace tarvenox {
@@ -12,8 +13,8 @@ struct UnitChoice {
     std::string echo;  // text to write to standard output (followed by CR LF); empty: nothing
 };
 
-// Examines the environment strings in order (envp is NULL-terminated).
-UnitChoice chooseUnit(char** envp);
+// From the NO87 setting (unset: the coprocessor). Leading blanks are not echoed.
+UnitChoice chooseUnit(const std::optional<std::string>& no87);
 
 // Installs the chosen unit and its settings (control word 0x1332).
 void selectArithmeticMode(ArithmeticMode mode);

@@ -2,7 +2,6 @@
 
 #include <unistd.h>
 
-#include <cstdlib>
 #include <string_view>
 
 #include "platform/text/printable_setting.h"
@@ -10,12 +9,12 @@
 namespace tarvenox {
 namespace {
 
-std::unique_ptr<Presenter> tryOpen(PresenterOpener opener, std::string& whyNot) {
+std::unique_ptr<Presenter> tryOpen(PresenterOpener opener, const Settings& settings, std::string& whyNot) {
     if (!opener) {
         whyNot = "not part of this build";
         return nullptr;
     }
-    return opener(whyNot);
+    return opener(settings, whyNot);
 }
 
 DisplayChoice failed(std::string error) {
@@ -29,21 +28,22 @@ bool isSet(const char* value) { return value && *value; }
 
 }  // namespace
 
-DisplayChoice chooseDisplay(const DisplaySituation& situation, PresenterOpener window, PresenterOpener terminal) {
+DisplayChoice chooseDisplay(const DisplaySituation& situation, const Settings& settings, PresenterOpener window,
+                            PresenterOpener terminal) {
     DisplayChoice choice;
     std::string whyNot;
     if (isSet(situation.setting)) {
         std::string_view setting = situation.setting;
         if (setting == "none") return choice;
         if (setting == "window") {
-            choice.presenter = tryOpen(window, whyNot);
+            choice.presenter = tryOpen(window, settings, whyNot);
             if (!choice.presenter) return failed("tarvenox: TARVENOX_DISPLAY=window: no window could be opened: " + whyNot);
             return choice;
         }
         if (setting == "terminal") {
             if (!situation.terminalsOnBoth)
                 return failed("tarvenox: TARVENOX_DISPLAY=terminal: standard input and output must be a terminal");
-            choice.presenter = tryOpen(terminal, whyNot);
+            choice.presenter = tryOpen(terminal, settings, whyNot);
             if (!choice.presenter) return failed("tarvenox: TARVENOX_DISPLAY=terminal: the terminal cannot be used: " + whyNot);
             return choice;
         }
@@ -51,17 +51,17 @@ DisplayChoice chooseDisplay(const DisplaySituation& situation, PresenterOpener w
                       " is not one of window, terminal, none");
     }
     if (situation.graphicalSession) {
-        choice.presenter = tryOpen(window, whyNot);
+        choice.presenter = tryOpen(window, settings, whyNot);
         if (choice.presenter) return choice;
     }
-    if (situation.terminalsOnBoth) choice.presenter = tryOpen(terminal, whyNot);
+    if (situation.terminalsOnBoth) choice.presenter = tryOpen(terminal, settings, whyNot);
     return choice;
 }
 
-DisplaySituation currentDisplaySituation() {
+DisplaySituation currentDisplaySituation(const Settings& settings) {
     DisplaySituation situation;
-    situation.setting = std::getenv("TARVENOX_DISPLAY");
-    situation.graphicalSession = isSet(std::getenv("DISPLAY")) || isSet(std::getenv("WAYLAND_DISPLAY"));
+    situation.setting = settingText(settings.display);
+    situation.graphicalSession = settings.graphicalSession;
     situation.terminalsOnBoth = isatty(0) && isatty(1);
     return situation;
 }

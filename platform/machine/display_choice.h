@@ -7,10 +7,12 @@
 #include <string>
 
 #include "platform/machine/presenter.h"
+#include "platform/machine/settings.h"
 
 namespace tarvenox {
 
-using PresenterOpener = std::unique_ptr<Presenter> (*)(std::string& whyNot);
+// nullptr with a reason when the presenter cannot be opened.
+using PresenterOpener = std::unique_ptr<Presenter> (*)(const Settings& settings, std::string& whyNot);
 
 struct DisplaySituation {
     const char* setting = nullptr;  // TARVENOX_DISPLAY, nullptr when unset
@@ -24,9 +26,11 @@ struct DisplayChoice {
     std::unique_ptr<Presenter> presenter;  // nullptr: none
 };
 
-DisplayChoice chooseDisplay(const DisplaySituation& situation, PresenterOpener window, PresenterOpener terminal);
+// The openers get the settings as they are.
+DisplayChoice chooseDisplay(const DisplaySituation& situation, const Settings& settings, PresenterOpener window,
+                            PresenterOpener terminal);
 
-// The situation of this process.
-DisplaySituation currentDisplaySituation();
+// The situation of this process with these settings.
+DisplaySituation currentDisplaySituation(const Settings& settings);
 
 }  // namespace tarvenox

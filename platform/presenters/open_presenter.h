@@ -4,12 +4,13 @@
 #include <string>
 
 #include "platform/machine/presenter.h"
+#include "platform/machine/settings.h"
 
 namespace tarvenox {
 
 // nullptr with a reason when no window can be opened.
-std::unique_ptr<Presenter> openWindowPresenter(std::string& whyNot);
+std::unique_ptr<Presenter> openWindowPresenter(const Settings& settings, std::string& whyNot);
 // nullptr with a reason when standard input and output are not a usable terminal.
-std::unique_ptr<Presenter> openTerminalPresenter(std::string& whyNot);
+std::unique_ptr<Presenter> openTerminalPresenter(const Settings& settings, std::string& whyNot);
 
 }  // namespace tarvenox

@@ -94,8 +94,7 @@ std::unique_ptr<TerminalPresenter> TerminalPresenter::open(const Options& option
         whyNot = "standard output is not a terminal";
         return nullptr;
     }
-    const char* term = std::getenv("TERM");
-    if (term != nullptr && std::strcmp(term, "dumb") == 0) {
+    if (options.term == "dumb") {
         whyNot = "the terminal (TERM=dumb) cannot place the cursor";
         return nullptr;
     }
@@ -120,9 +119,11 @@ std::unique_ptr<TerminalPresenter> TerminalPresenter::open(const Options& option
     return presenter;
 }
 
-std::unique_ptr<Presenter> openTerminalPresenter(std::string& whyNot) {
+std::unique_ptr<Presenter> openTerminalPresenter(const Settings& settings, std::string& whyNot) {
     TerminalPresenter::Options options;
-    options.style = terminalStyleFor(std::getenv("NO_COLOR"), std::getenv("COLORTERM"), std::getenv("TERM"));
+    options.style = terminalStyleFor(settingText(settings.noColour), settingText(settings.colourTerm),
+                                     settingText(settings.term));
+    options.term = settings.term.value_or("");
     return TerminalPresenter::open(options, whyNot);
 }
 

@@ -22,6 +22,7 @@ public:
         int inputFd = 0;  // keys from here when it is a terminal; -1: none
         TerminalStyle style{};
         bool frameClock = true;  // false: frames only when service is called
+        std::string term;        // TERM: "dumb" cannot place the cursor
     };
 
     // nullptr with a reason when the output is not a usable terminal.

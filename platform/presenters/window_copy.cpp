@@ -20,9 +20,8 @@ std::string copyFileName(const std::timespec& when) {
     return name;
 }
 
-std::string copyScreen() {
-    const char* folder = std::getenv("TARVENOX_CAPTURE");
-    std::string base = folder != nullptr && *folder != '\0' ? folder : ".";
+std::string copyScreen(const std::string& folder) {
+    std::string base = folder.empty() ? "." : folder;
     if (base.back() != '/') base += '/';
     std::timespec now{};
     clock_gettime(CLOCK_REALTIME, &now);

@@ -8,9 +8,8 @@ namespace tarvenox {
 // "tarvenox-YYYYMMDD-HHMMSS-mmm.png" for the local time given.
 std::string copyFileName(const std::timespec& when);
 
-// Writes the copy into TARVENOX_CAPTURE if set, else the current folder, never
-// over an existing file. The path written, or empty with one line on standard
-// error.
-std::string copyScreen();
+// Writes the copy into the folder (empty: the current folder), never over an
+// existing file. The path written, or empty with one line on standard error.
+std::string copyScreen(const std::string& folder);
 
 }  // namespace tarvenox

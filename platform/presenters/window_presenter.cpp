@@ -43,6 +43,7 @@ std::unique_ptr<WindowPresenter> WindowPresenter::open(const Options& options, s
 }
 
 bool WindowPresenter::create(const Options& options, std::string& whyNot) {
+    copyFolder = options.copyFolder;
     // SIGINT and SIGTERM belong to the program's own handlers, which turn
     // them into STOP; SDL would make them quit events instead.
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
@@ -56,9 +57,8 @@ bool WindowPresenter::create(const Options& options, std::string& whyNot) {
     // With no display to reach, SDL settles on a driver that draws into
     // memory only: unless that driver was asked for by name, no window.
     const char* driver = SDL_GetCurrentVideoDriver();
-    const char* requested = std::getenv("SDL_VIDEODRIVER");
     const bool memoryOnly = driver && (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0);
-    if (memoryOnly && (requested == nullptr || *requested == '\0')) {
+    if (memoryOnly && options.videoDriver.empty()) {
         whyNot = "no display could be reached";
         return false;
     }
@@ -67,10 +67,9 @@ bool WindowPresenter::create(const Options& options, std::string& whyNot) {
     const bool knowsDesktop = SDL_GetDisplayUsableBounds(0, &usable) == 0;
     const int fitting = fittingScale(usable.w, usable.h);
     std::string warning;
-    frameScale = options.scale > 0 ? options.scale : chooseScale(std::getenv("TARVENOX_SCALE"), fitting, warning);
+    frameScale = options.scale > 0 ? options.scale : chooseScale(options.scaleSetting.c_str(), fitting, warning);
     if (!warning.empty()) std::fprintf(stderr, "%s\n", warning.c_str());
-    const char* setting = std::getenv("TARVENOX_SCALE");
-    const bool defaultScale = options.scale <= 0 && (setting == nullptr || *setting == '\0');
+    const bool defaultScale = options.scale <= 0 && options.scaleSetting.empty();
 
     window = SDL_CreateWindow("TARVENOX", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, screenWidth * frameScale,
                               screenHeight * frameScale, SDL_WINDOW_RESIZABLE | SDL_WINDOW_HIDDEN);
@@ -180,7 +179,7 @@ void WindowPresenter::apply(const WindowAction& action) {
                 needsRedraw = true;
             }
             break;
-        case WindowAction::Kind::copyScreen: copyScreen(); break;
+        case WindowAction::Kind::copyScreen: copyScreen(copyFolder); break;
         case WindowAction::Kind::redraw: needsRedraw = true; break;
     }
 }
@@ -228,8 +227,12 @@ bool WindowPresenter::readBack(bool blinkLit, std::vector<std::uint8_t>& rgb, in
     return read;
 }
 
-std::unique_ptr<Presenter> openWindowPresenter(std::string& whyNot) {
-    return WindowPresenter::open(WindowPresenter::Options{}, whyNot);
+std::unique_ptr<Presenter> openWindowPresenter(const Settings& settings, std::string& whyNot) {
+    WindowPresenter::Options options;
+    options.scaleSetting = settings.scale.value_or("");
+    options.videoDriver = settings.videoDriver.value_or("");
+    options.copyFolder = settings.capture.value_or("");
+    return WindowPresenter::open(options, whyNot);
 }
 
 }  // namespace tarvenox

@@ -23,8 +23,11 @@ constexpr bool blinkLitAt(std::uint64_t ms) { return (ms / blinkHalfPeriodMs) % 
 class WindowPresenter final : public Presenter {
 public:
     struct Options {
-        int scale = 0;           // 0: TARVENOX_SCALE, else the largest that fits the desktop
+        int scale = 0;           // 0: the scale setting, else the largest that fits the desktop
         bool frameClock = true;  // false: frames only when presentNow is called
+        std::string scaleSetting;   // TARVENOX_SCALE
+        std::string videoDriver;    // SDL_VIDEODRIVER as the user asked for it
+        std::string copyFolder;     // where the COPY key writes (empty: the current folder)
     };
 
     // nullptr with a reason when SDL cannot open a window.
@@ -59,6 +62,7 @@ private:
     SDL_Texture* texture = nullptr;
     std::vector<std::uint8_t> frame;
     int frameScale = 1;
+    std::string copyFolder;
     bool keysEnabled = true;
     bool initialised = false;
     bool isClosed = false;
