@@ -2,9 +2,9 @@
 
 #include <time.h>
 
-#include "platform/capture/capture.h"
 #include "platform/keyboard/keyboard.h"
 #include "platform/machine/program_end.h"
+#include "platform/machine/screen_shown.h"
 #include "platform/machine/stop.h"
 #include "platform/screen/display.h"
 
@@ -24,7 +24,7 @@ void yieldBriefly() {
 }  // namespace
 
 KeyChoice waitForReturnOrEscape() {
-    captureIfChanged();
+    screenShown();
     for (;;) {
         checkStop();
         KeyText keyText = pollKey();

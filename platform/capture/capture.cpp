@@ -14,6 +14,7 @@
 
 #include "platform/capture/capture_json.h"
 #include "platform/capture/png_file.h"
+#include "platform/machine/screen_shown.h"
 #include "platform/screen/compose.h"
 #include "platform/text/printable_setting.h"
 
@@ -127,11 +128,15 @@ void initCapture(const char* folder) {
     }
     state.folder = fd;
     state.sequence = nextSequence(fd);
+    setScreenShownObserver(&captureIfChanged);
 }
 
 bool captureEnabled() { return state.folder >= 0; }
 
-void stopCapture() { stopCapturing(); }
+void stopCapture() {
+    stopCapturing();
+    setScreenShownObserver(nullptr);
+}
 
 void captureIfChanged() {
     if (!captureEnabled()) return;

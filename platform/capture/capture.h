@@ -8,14 +8,16 @@
 namespace tarvenox {
 
 // Checks (and creates the last level of) the folder; on a path that cannot
-// be used, one line on standard error and capturing stays off.
+// be used, one line on standard error and capturing stays off. Once it can
+// be used, every screenShown() writes a capture if the screen changed.
 void initCapture(const char* folder);
 bool captureEnabled();
 // Capturing off, the folder let go (tests; a later initCapture starts anew).
 void stopCapture();
 
-// Writes a capture when the screen changed since the last one. Called when a
-// key loop begins to wait and just before the end-of-program steps.
+// Writes a capture when the screen changed since the last one; a capture
+// that cannot be written gives one line on standard error and capturing
+// stops. Observes screenShown().
 void captureIfChanged();
 
 // One PNG of the composed frame at a path of the caller's (COPY key).

@@ -2,11 +2,11 @@
 
 #include <time.h>
 
-#include "platform/capture/capture.h"
 #include "platform/console/console_texts.h"
 #include "platform/keyboard/key_source.h"
 #include "platform/keyboard/keyboard.h"
 #include "platform/machine/presenter.h"
+#include "platform/machine/screen_shown.h"
 #include "platform/machine/signals.h"
 #include "platform/machine/stop.h"
 #include "platform/machine/streams.h"
@@ -68,7 +68,7 @@ bool promptPause() {
 
 void waitForOneKey() {
     if (keySource() == KeySource::none) return;  // nothing could ever answer
-    captureIfChanged();
+    screenShown();
     for (;;) {
         if (promptInterrupted() || presenterClosed()) return;
         if (!pollKey().empty() || keyInputEnded()) return;

@@ -1,9 +1,9 @@
 #include "platform/arith/unit_choice.h"
-#include "platform/capture/capture.h"
 #include "platform/console/console.h"
 #include "platform/ending/ways_out.h"
 #include "platform/keyboard/key_source.h"
 #include "platform/machine/presenter.h"
+#include "platform/machine/screen_shown.h"
 
 namespace tarvenox {
 namespace {
@@ -18,7 +18,7 @@ int stepsDone = 0;
 void runEndSteps() {
     if (stepsDone < 1) {
         stepsDone = 1;
-        captureIfChanged();
+        screenShown();
     }
     if (stepsDone < 2) {
         stepsDone = 2;

@@ -12,7 +12,7 @@ namespace tarvenox {
 void installWaysOut();
 
 // The end-of-program steps, each run once even when one of them fails and
-// the way out starts again: capture if the screen changed, presenter shut
+// the way out starts again: the screen shown (the capture), presenter shut
 // down, keyboard given back, console output repeated on standard output,
 // arithmetic unit reset.
 void runEndSteps();
