@@ -12,7 +12,7 @@
 #include "app/main_screen.h"
 #include "platform/arith/unit_choice.h"
 #include "platform/capture/capture.h"
-#include "platform/ending/ways_out.h"
+#include "platform/ending/services.h"
 #include "platform/keyboard/key_source.h"
 #include "platform/machine/display_choice.h"
 #include "platform/machine/failure.h"
@@ -27,10 +27,10 @@
 namespace tarvenox {
 
 int programEntry(int argc, char** argv, char** envp, const PresenterFactories& factories) {
+    resetServices();
     installSignalHandlers();
     setProgramStreams(STDIN_FILENO, STDOUT_FILENO);
     guardStandardStreams();
-    installWaysOut();
 
     const Settings settings = readSettings(argc, argv, envp);
     UnitChoice unit = chooseUnit(settings.no87);

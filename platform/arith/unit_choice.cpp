@@ -9,7 +9,6 @@
 namespace tarvenox {
 namespace {
 
-ArithmeticMode chosenMode = ArithmeticMode::coprocessor;
 
 // The control word the runtime had before the unit was taken over.
 bool runtimeWordSaved = false;
@@ -32,7 +31,6 @@ void selectArithmeticMode(ArithmeticMode mode) {
         runtimeControlWord = native::controlWord();
         runtimeWordSaved = true;
     }
-    chosenMode = mode;
     unit::softwareMode = mode == ArithmeticMode::software;
     if (mode == ArithmeticMode::coprocessor) {
         native::initialise();
@@ -42,9 +40,10 @@ void selectArithmeticMode(ArithmeticMode mode) {
     // control word stays as the runtime has it.
 }
 
-ArithmeticMode arithmeticMode() { return chosenMode; }
+// The mode is kept once, where the operations read it.
+ArithmeticMode arithmeticMode() { return unit::softwareMode ? ArithmeticMode::software : ArithmeticMode::coprocessor; }
 
-int coprocessorClass() { return chosenMode == ArithmeticMode::coprocessor ? 3 : 0; }
+int coprocessorClass() { return arithmeticMode() == ArithmeticMode::coprocessor ? 3 : 0; }
 
 void resetArithmeticUnit() {
     native::initialise();

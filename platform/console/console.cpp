@@ -101,6 +101,11 @@ void closingPrompt() {
     consoleLineEnd();
 }
 
+void resetConsole() {
+    transcript.clear();
+    transcriptWritten = 0;
+}
+
 std::string consoleTranscript() { return shiftJisToUtf8(transcript); }
 
 void writeConsoleToOutput() {

@@ -17,6 +17,9 @@ void consoleLineEnd();
 // the wait.
 void closingPrompt();
 
+// The transcript emptied and nothing written out yet (start-up, tests).
+void resetConsole();
+
 // The console output so far, in UTF-8 with LF line ends.
 std::string consoleTranscript();
 // Writes the transcript to the program's standard output (with a final line

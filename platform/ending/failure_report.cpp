@@ -5,20 +5,13 @@
 
 #include "platform/console/console.h"
 #include "platform/console/console_texts.h"
+#include "platform/ending/ending_state.h"
 #include "platform/ending/ways_out.h"
 #include "platform/machine/failure.h"
 #include "platform/machine/program_end.h"
 
 namespace tarvenox {
 namespace {
-
-bool reporting = false;
-
-// Cleared when the report unwinds (in-process tests end it by a throw).
-struct ReportingMark {
-    ReportingMark() { reporting = true; }
-    ~ReportingMark() { reporting = false; }
-};
 
 std::string messageFor(int errorNumber) {
     switch (errorNumber) {
@@ -33,8 +26,8 @@ std::string messageFor(int errorNumber) {
 
 void reportFailure(int errorNumber, std::uint32_t place) {
     // A failure while reporting one (or during the end steps) only ends.
-    if (reporting) endProgram(255);
-    ReportingMark mark;
+    if (endingState.reporting) endProgram(255);
+    RunningMark mark(endingState.reporting);
     char address[10];
     formatFailingPlace(place, address);
     consoleLineEnd();

@@ -14,6 +14,10 @@ enum class KeySource { none, presenter, redirectedInput, rawTerminal };
 void chooseKeySource();
 KeySource keySource();
 
+// No source, no key waiting, nothing held back, raw mode off (start-up,
+// tests); chooseKeySource picks a source again.
+void resetKeyboard();
+
 // Raw mode off again and the terminal as it was. Async-signal-safe; does
 // nothing when raw mode was never on.
 void restoreKeyboard();

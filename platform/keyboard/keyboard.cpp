@@ -48,6 +48,14 @@ KeyText pollKey() {
 
 bool keyInputEnded() { return inputEnded; }
 
+void resetKeyboard() {
+    restoreKeyboard();
+    clearKeyBuffer();
+    resetRedirectedInput();
+    source = KeySource::none;
+    inputEnded = false;
+}
+
 void discardTypeAhead() {
     // Whatever the presenter still holds comes in first, then goes with the rest.
     if (activePresenter()) runPresenter();

@@ -6,6 +6,8 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "platform/machine/machine_state.h"
+
 namespace tarvenox {
 namespace {
 
@@ -27,8 +29,6 @@ void defaultHook(int errorNumber, std::uint32_t place) {
     std::fprintf(stderr, "\n%s\nerror %d at address %s\n", messageOf(errorNumber), errorNumber, text);
     std::exit(255);
 }
-
-FailureHook installedHook = nullptr;
 
 // The executable's load address: where its lowest segment was mapped.
 std::uintptr_t executableLoadAddress() {
@@ -54,8 +54,8 @@ std::uintptr_t executableLoadAddress() {
 }  // namespace
 
 FailureHook setFailureHook(FailureHook hook) {
-    FailureHook previous = installedHook;
-    installedHook = hook;
+    FailureHook previous = machineState.hooks.failure;
+    machineState.hooks.failure = hook;
     return previous;
 }
 
@@ -69,7 +69,7 @@ void formatFailingPlace(std::uint32_t place, char out[10]) {
 
 void raiseError(int errorNumber, const void* returnAddress) {
     std::uint32_t place = failingPlace(returnAddress);
-    (installedHook ? installedHook : defaultHook)(errorNumber, place);
+    (machineState.hooks.failure ? machineState.hooks.failure : defaultHook)(errorNumber, place);
     // A hook that returns has broken its contract; end as the default would.
     std::exit(255);
 }

@@ -4,15 +4,12 @@
 #include <csignal>
 #include <ctime>
 
+#include "platform/machine/machine_state.h"
 #include "platform/machine/presenter.h"
 
 namespace tarvenox {
 
 namespace {
-
-bool handlerInstalled = false;
-bool running = false;
-timer_t frameTimer{};
 
 // A real-time signal of its own, so the clock meets no alarm() of anyone else.
 int frameSignal() { return SIGRTMIN; }
@@ -20,7 +17,7 @@ int frameSignal() { return SIGRTMIN; }
 void onFrameTick(int) { presenterDue = 1; }
 
 bool installHandler() {
-    if (handlerInstalled) return true;
+    if (machineState.frameHandlerInstalled) return true;
     struct sigaction action {};
     action.sa_handler = onFrameTick;
     sigemptyset(&action.sa_mask);
@@ -29,7 +26,7 @@ bool installHandler() {
     if (sigaction(frameSignal(), &action, nullptr) != 0) return false;
     // Stays installed after the clock stops: a tick still on its way then
     // only raises the flag instead of ending the process.
-    handlerInstalled = true;
+    machineState.frameHandlerInstalled = true;
     return true;
 }
 
@@ -41,19 +38,19 @@ bool startFrameClock(int hz) {
         return false;
     }
     if (!installHandler()) return false;
-    if (!running) {
+    if (!machineState.frameClockRunning) {
         struct sigevent event {};
         event.sigev_notify = SIGEV_SIGNAL;
         event.sigev_signo = frameSignal();
-        if (timer_create(CLOCK_MONOTONIC, &event, &frameTimer) != 0) return false;
-        running = true;
+        if (timer_create(CLOCK_MONOTONIC, &event, &machineState.frameTimer) != 0) return false;
+        machineState.frameClockRunning = true;
     }
     const long interval = 1'000'000'000L / hz;
     struct itimerspec period {};
     period.it_interval.tv_sec = interval / 1'000'000'000L;
     period.it_interval.tv_nsec = interval % 1'000'000'000L;
     period.it_value = period.it_interval;
-    if (timer_settime(frameTimer, 0, &period, nullptr) != 0) {
+    if (timer_settime(machineState.frameTimer, 0, &period, nullptr) != 0) {
         const int why = errno;
         stopFrameClock();
         errno = why;
@@ -64,11 +61,11 @@ bool startFrameClock(int hz) {
 }
 
 void stopFrameClock() {
-    if (!running) return;
-    timer_delete(frameTimer);
-    running = false;
+    if (!machineState.frameClockRunning) return;
+    timer_delete(machineState.frameTimer);
+    machineState.frameClockRunning = false;
 }
 
-bool frameClockRunning() { return running; }
+bool frameClockRunning() { return machineState.frameClockRunning; }
 
 }  // namespace tarvenox

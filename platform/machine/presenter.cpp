@@ -1,26 +1,22 @@
 #include "platform/machine/presenter.h"
 
+#include "platform/machine/machine_state.h"
+
 namespace tarvenox {
 
-volatile std::sig_atomic_t presenterDue = 0;
+void setPresenter(std::unique_ptr<Presenter> next) { machineState.presenter = std::move(next); }
 
-namespace {
-std::unique_ptr<Presenter> presenter;
-}
-
-void setPresenter(std::unique_ptr<Presenter> next) { presenter = std::move(next); }
-
-Presenter* activePresenter() { return presenter.get(); }
+Presenter* activePresenter() { return machineState.presenter.get(); }
 
 void runPresenter() {
     presenterDue = 0;
-    if (presenter) presenter->service();
+    if (machineState.presenter) machineState.presenter->service();
 }
 
 void shutdownPresenter() {
-    if (!presenter) return;
-    presenter->shutdown();
-    presenter.reset();
+    if (!machineState.presenter) return;
+    machineState.presenter->shutdown();
+    machineState.presenter.reset();
 }
 
 }  // namespace tarvenox

@@ -5,6 +5,8 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "platform/machine/machine_state.h"
+
 namespace tarvenox {
 namespace {
 
@@ -13,26 +15,23 @@ void leaveProcess(int exitCode) {
     _exit(exitCode);
 }
 
-ExitFunction exitFunction = &leaveProcess;
-EndSteps endSteps = nullptr;
-
 }  // namespace
 
 ExitFunction setExitFunction(ExitFunction function) {
-    ExitFunction previous = exitFunction;
-    exitFunction = function ? function : &leaveProcess;
+    ExitFunction previous = machineState.hooks.exit ? machineState.hooks.exit : &leaveProcess;
+    machineState.hooks.exit = function == &leaveProcess ? nullptr : function;
     return previous;
 }
 
 EndSteps setEndSteps(EndSteps steps) {
-    EndSteps previous = endSteps;
-    endSteps = steps;
+    EndSteps previous = machineState.hooks.endSteps;
+    machineState.hooks.endSteps = steps;
     return previous;
 }
 
 void endProgram(int exitCode) {
-    if (endSteps) endSteps();
-    exitFunction(exitCode);
+    if (machineState.hooks.endSteps) machineState.hooks.endSteps();
+    (machineState.hooks.exit ? machineState.hooks.exit : &leaveProcess)(exitCode);
     std::abort();  // an exit function that returns
 }
 

@@ -1,18 +1,17 @@
 #include "platform/machine/screen_shown.h"
 
+#include "platform/machine/machine_state.h"
+
 namespace tarvenox {
-namespace {
-ScreenShownObserver observer = nullptr;
-}  // namespace
 
 ScreenShownObserver setScreenShownObserver(ScreenShownObserver next) {
-    ScreenShownObserver previous = observer;
-    observer = next;
+    ScreenShownObserver previous = machineState.hooks.screenShown;
+    machineState.hooks.screenShown = next;
     return previous;
 }
 
 void screenShown() {
-    if (observer) observer();
+    if (machineState.hooks.screenShown) machineState.hooks.screenShown();
 }
 
 }  // namespace tarvenox

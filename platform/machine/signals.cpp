@@ -3,13 +3,12 @@
 #include <signal.h>
 #include <unistd.h>
 
+#include "platform/machine/machine_state.h"
 #include "platform/machine/presenter.h"
 #include "platform/machine/stop.h"
 #include "platform/machine/streams.h"
 
 namespace tarvenox {
-
-volatile std::sig_atomic_t hangupFlag = 0;
 
 namespace {
 
@@ -19,15 +18,13 @@ void onStopSignal(int signalNumber) {
     requestStop();
 }
 
-volatile std::sig_atomic_t crashing = 0;
-CrashCleanup crashCleanup = nullptr;
 
 void onCrash(int signalNumber) {
     // The handler was reset on entry: a second crash inside the clean-up,
     // and the re-raise below, take the default action.
     if (!crashing) {
         crashing = 1;
-        if (crashCleanup) crashCleanup();
+        if (machineState.hooks.crashCleanup) machineState.hooks.crashCleanup();
         // The presenter's shutdown is not made for a signal handler; should
         // it hang on a lock the crash left held, the alarm still ends it.
         signal(SIGALRM, SIG_DFL);
@@ -48,8 +45,8 @@ void handle(int signalNumber, void (*handler)(int), int flags) {
 }  // namespace
 
 CrashCleanup setCrashCleanup(CrashCleanup cleanup) {
-    CrashCleanup previous = crashCleanup;
-    crashCleanup = cleanup;
+    CrashCleanup previous = machineState.hooks.crashCleanup;
+    machineState.hooks.crashCleanup = cleanup;
     return previous;
 }
 

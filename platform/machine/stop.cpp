@@ -1,24 +1,18 @@
 #include "platform/machine/stop.h"
 
-#include "platform/machine/program_end.h"
+#include "platform/machine/machine_state.h"
 
 namespace tarvenox {
 
-volatile std::sig_atomic_t stopFlag = 0;
-
-namespace {
-BreakPath breakPath = nullptr;
-}  // namespace
-
 BreakPath setBreakPath(BreakPath path) {
-    BreakPath previous = breakPath;
-    breakPath = path;
+    BreakPath previous = machineState.hooks.breakPath;
+    machineState.hooks.breakPath = path;
     return previous;
 }
 
 void breakProgram() {
     stopFlag = 0;
-    if (breakPath) breakPath();
+    if (machineState.hooks.breakPath) machineState.hooks.breakPath();
     endProgram(0);
 }
 

@@ -8,22 +8,18 @@
 #include <cerrno>
 #include <csignal>
 
+#include "platform/machine/machine_state.h"
+
 namespace tarvenox {
 namespace {
-int inputFd = 0;
-int outputFd = 1;
-bool inputClosed = false;
-bool outputClosed = false;
-volatile std::sig_atomic_t stopSignalled = 0;
-
 bool isOpen(int fd) { return fcntl(fd, F_GETFD) != -1 || errno != EBADF; }
 }  // namespace
 
 void setProgramStreams(int input, int output) {
-    inputFd = input;
-    outputFd = output;
-    inputClosed = false;
-    outputClosed = false;
+    machineState.inputFd = input;
+    machineState.outputFd = output;
+    machineState.inputClosed = false;
+    machineState.outputClosed = false;
 }
 
 void guardStandardStreams() {
@@ -37,15 +33,15 @@ void guardStandardStreams() {
             close(opened);
         }
     }
-    inputClosed = closed[0];
-    outputClosed = closed[1];
+    machineState.inputClosed = closed[0];
+    machineState.outputClosed = closed[1];
 }
 
-bool inputRedirected() { return inputClosed || isRedirected(inputFd); }
-bool outputRedirected() { return outputClosed || isRedirected(outputFd); }
+bool inputRedirected() { return machineState.inputClosed || isRedirected(machineState.inputFd); }
+bool outputRedirected() { return machineState.outputClosed || isRedirected(machineState.outputFd); }
 
-int programInput() { return inputFd; }
-int programOutput() { return outputFd; }
+int programInput() { return machineState.inputFd; }
+int programOutput() { return machineState.outputFd; }
 
 bool isRedirected(int fd) {
     struct stat status;

@@ -1,0 +1,50 @@
+#pragma once
+// The ground floor's state in one place: the flags that signal handlers and
+// the frame clock raise, the hooks installed at start-up, the presenter slot
+// and the program's streams. Only the machine's own files touch it; other
+// rooms use the operations of the headers beside it.
+#include <csignal>
+#include <ctime>
+#include <memory>
+
+#include "platform/machine/failure.h"
+#include "platform/machine/presenter.h"
+#include "platform/machine/program_end.h"
+#include "platform/machine/screen_shown.h"
+#include "platform/machine/signals.h"
+#include "platform/machine/stop.h"
+
+namespace tarvenox {
+
+struct MachineHooks {
+    FailureHook failure = nullptr;        // nullptr: message on standard error, exit 255
+    BreakPath breakPath = nullptr;        // nullptr: a break only ends
+    EndSteps endSteps = nullptr;          // nullptr: no steps
+    ExitFunction exit = nullptr;          // nullptr: flush stdio and _exit
+    CrashCleanup crashCleanup = nullptr;  // nullptr: nothing before the presenter
+    ScreenShownObserver screenShown = nullptr;
+};
+
+struct MachineState {
+    MachineHooks hooks;
+    std::unique_ptr<Presenter> presenter;
+    int inputFd = 0;
+    int outputFd = 1;
+    bool inputClosed = false;   // closed at start-up: an empty redirected input
+    bool outputClosed = false;  // closed at start-up: counts as redirected
+    bool frameHandlerInstalled = false;  // stays installed once made
+    bool frameClockRunning = false;
+    timer_t frameTimer{};
+};
+
+extern MachineState machineState;
+
+// Raised from signal handlers, hence plain flags beside the record.
+extern volatile std::sig_atomic_t stopSignalled;  // a stop signal came: output may be dropped
+extern volatile std::sig_atomic_t crashing;       // the crash clean-up has begun
+
+// Flags down, hooks back to their defaults, the presenter shut down, the
+// frame clock stopped, the streams 0 and 1 again. Signal handlers stay.
+void resetMachine();
+
+}  // namespace tarvenox
