@@ -4,6 +4,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 
@@ -70,6 +71,11 @@ std::vector<ReportRun> readReportText(std::string_view text, const std::string& 
 
 bool readReportFile(const std::string& path, const std::string& label, std::vector<ReportRun>& runs,
                     std::vector<std::string>& messages) {
+    std::error_code ignored;
+    if (std::filesystem::is_directory(path, ignored)) {
+        messages.push_back(path + ": is a folder, not a report file");
+        return false;
+    }
     std::ifstream in(path, std::ios::binary);
     if (!in) {
         messages.push_back(path + ": cannot read it: " + std::strerror(errno));

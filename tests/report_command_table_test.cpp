@@ -180,6 +180,9 @@ TEST(Usage, AFileThatCannotBeReadIsNamedAndTheOthersStillCount) {
     EXPECT_NE(result.errors.find(folder.file("missing.json") + ": cannot read it"), std::string::npos)
         << result.errors;
     EXPECT_EQ(dataRows(result.output).size(), 1u);
+    const auto folderGiven = runReportCommand({folder.path(), folder.file("r.json")});
+    EXPECT_EQ(folderGiven.exitCode, 1);
+    EXPECT_NE(folderGiven.errors.find(folder.path() + ": is a folder"), std::string::npos) << folderGiven.errors;
 }
 
 }  // namespace
