@@ -1,7 +1,8 @@
 # Install layout and the Debian package.
 include(GNUInstallDirs)
-install(TARGETS tarvenox RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
-install(FILES ${CMAKE_SOURCE_DIR}/docs/tarvenox.1 DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+install(TARGETS tarvenox tarvenox-report RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+install(FILES ${CMAKE_SOURCE_DIR}/docs/tarvenox.1 ${CMAKE_SOURCE_DIR}/docs/tarvenox-report.1
+        DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
 install(FILES ${CMAKE_SOURCE_DIR}/README.md DESTINATION ${CMAKE_INSTALL_DOCDIR})
 
 set(CPACK_GENERATOR DEB)

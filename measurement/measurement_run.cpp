@@ -22,6 +22,9 @@ namespace {
 // The monotonic clock beside timerSeconds, for the result report only.
 std::int64_t spanStart = 0;
 std::int64_t spanEnd = 0;
+// The same clock just around the timed loop, outside its passes.
+std::int64_t loopStart = 0;
+std::int64_t loopEnd = 0;
 
 void startClock() {
     checkStop();
@@ -51,6 +54,7 @@ void report(TestKind test, ResultCase resultCase) {
     line.resultCase = resultCase;
     line.passes = static_cast<int>(floatOf(testCounter)) / 2;
     line.spanNanoseconds = spanEnd - spanStart;
+    line.loopNanoseconds = loopEnd - loopStart;
     appendReport(line);
 }
 
@@ -70,7 +74,9 @@ void trigonometricTest() {
     drawComparisonGraph();
 
     checkStop();
+    loopStart = monotonicNanoseconds();
     trigonometricLoop();
+    loopEnd = monotonicNanoseconds();
     stopClock(trigonometricReferenceSeconds);
     report(TestKind::sine, evaluateTest(6, 250, trigonometricBandBottom, trigonometricReferenceSeconds));
 }
@@ -87,7 +93,9 @@ void squareRootTest() {
     placeText(8, 54, 7, secondsText);
 
     checkStop();
+    loopStart = monotonicNanoseconds();
     squareRootLoop();
+    loopEnd = monotonicNanoseconds();
     stopClock(squareRootReferenceSeconds);
     report(TestKind::squareRoot, evaluateTest(8, 300, squareRootBandBottom, squareRootReferenceSeconds));
 }

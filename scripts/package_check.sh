@@ -10,7 +10,8 @@ deb=$(ls "$build"/tarvenox_*.deb | head -n 1)
 echo "package: $deb"
 
 contents=$(dpkg-deb -c "$deb")
-for path in ./usr/bin/tarvenox ./usr/share/man/man1/tarvenox.1 ./usr/share/doc/tarvenox/README.md; do
+for path in ./usr/bin/tarvenox ./usr/bin/tarvenox-report ./usr/share/man/man1/tarvenox.1 \
+  ./usr/share/man/man1/tarvenox-report.1 ./usr/share/doc/tarvenox/README.md; do
   grep -q " $path\$" <<<"$contents" || { echo "package lacks $path" >&2; exit 1; }
 done
 depends=$(dpkg-deb -f "$deb" Depends)
@@ -32,6 +33,9 @@ assert [l["test"] for l in lines] == ["sine", "squareRoot"], lines
 assert all(l["passes"] == 15001 for l in lines), lines
 print("report checked:", len(lines), "lines")
 PY
+    table=$(/usr/bin/tarvenox-report --png "$out/chart.png" "$out/report.json")
+    grep -q "squareRoot" <<<"$table" && [ -s "$out/chart.png" ] || { echo "tarvenox-report failed: $table" >&2; exit 1; }
+    echo "installed tarvenox-report ran"
   fi
   rm -rf "$out"
 fi

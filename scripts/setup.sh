@@ -14,7 +14,7 @@ packages=(
   nlohmann-json3-dev
 )
 if [ "${1:-}" = "--run-only" ]; then
-  packages=(g++ cmake make pkg-config libsdl2-dev libpng-dev unifont)
+  packages=(g++ cmake make pkg-config libsdl2-dev libpng-dev unifont nlohmann-json3-dev)
 fi
 
 missing=()

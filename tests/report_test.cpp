@@ -60,6 +60,9 @@ TEST_P(ReportRun, OneLinePerTestWithTheShownFigures) {
         EXPECT_EQ(line["passes"], 15001);
         EXPECT_GT(line["nanoseconds"].get<long long>(), 0);
         EXPECT_GT(line["nanosecondsPerPass"].get<double>(), 0.0);
+        // The loop alone is a part of the timed span.
+        EXPECT_GT(line["loopNanoseconds"].get<long long>(), 0);
+        EXPECT_LE(line["loopNanoseconds"].get<long long>(), line["nanoseconds"].get<long long>());
         EXPECT_NEAR(line["elapsedSeconds"].get<double>() + line["marginSeconds"].get<double>(), 22.0, 1e-3);
         // The shown values stand in the test's row of the result screen.
         const std::string row = nlohmann::json::parse(dump)["text"][i == 0 ? 5 : 7].get<std::string>();
@@ -112,12 +115,21 @@ TEST(Report, LineNamesTheCaseAndItsText) {
     report.resultCase = tarvenox::ResultCase::slower;
     report.passes = 15001;
     report.spanNanoseconds = 30002;
-    const auto line = nlohmann::json::parse(tarvenox::reportLine(report, "2026-12-20T10:00:00.00"));
+    report.loopNanoseconds = 15001;
+    const auto line = nlohmann::ordered_json::parse(tarvenox::reportLine(report, "2026-12-20T10:00:00.00"));
     EXPECT_EQ(line["result"], "slower");
     EXPECT_EQ(line["closingText"], "\u79D2 ) low");
     EXPECT_EQ(line["shown"]["shownPercent"], "-27");
     EXPECT_EQ(line["shown"]["elapsedSeconds"], "30");
     EXPECT_DOUBLE_EQ(line["nanosecondsPerPass"].get<double>(), 2.0);
+    EXPECT_EQ(line["loopNanoseconds"], 15001);
+    // Readers of older lines find every earlier field in its place; new ones come last.
+    std::vector<std::string> keys;
+    for (const auto& item : line.items()) keys.push_back(item.key());
+    const std::vector<std::string> expected = {"time",   "mode",       "unitClass",   "test",   "elapsedSeconds",
+                                               "shownPercent", "marginSeconds", "shown", "result", "closingText",
+                                               "passes", "nanoseconds", "nanosecondsPerPass", "loopNanoseconds"};
+    EXPECT_EQ(keys, expected);
 }
 
 }  // namespace

@@ -117,6 +117,8 @@ std::string reportLine(const TestReport& report, const std::string& localTime) {
     std::snprintf(perPass, sizeof perPass, "%.3f", nsPerPass);
     line += ",\"nanosecondsPerPass\":";
     line += perPass;
+    // New fields go last: readers of older lines find the earlier ones in place.
+    line += ",\"loopNanoseconds\":" + std::to_string(report.loopNanoseconds);
     line += "}";
     return line;
 }

@@ -1,8 +1,9 @@
 #pragma once
 // The machine-readable result report (TARVENOX_REPORT): one line of JSON
 // appended per evaluated test, with the figures the screen shows and a
-// monotonic-clock measurement of the same timed span. Reading the monotonic
-// clock happens beside timerSeconds, outside the timed loop.
+// monotonic-clock measurement of the same timed span and of the timed loop
+// alone. The monotonic clock is read beside timerSeconds and just around the
+// loop, never inside it.
 #include <cstdint>
 #include <string>
 
@@ -21,6 +22,7 @@ struct TestReport {
     ResultCase resultCase = ResultCase::equal;
     int passes = 0;
     std::int64_t spanNanoseconds = 0;
+    std::int64_t loopNanoseconds = 0;  // the loop alone, a part of the span
 };
 
 // Off when path is null or empty.

@@ -1,0 +1,20 @@
+#pragma once
+// The chart's own texts, in Shift-JIS (compiled from UTF-8 to CP932).
+#include <string_view>
+
+namespace tarvenox::reportcommand {
+
+extern const std::string_view chartTitleText;
+extern const std::string_view chartNameLineText;
+extern const std::string_view chartHeadingText;
+extern const std::string_view chartReferenceText;
+extern const std::string_view chartReferenceMachineText;
+extern const std::string_view chartReferenceUnitText;
+extern const std::string_view chartSineText;
+extern const std::string_view chartSquareRootText;
+extern const std::string_view chartSoftwareModeText;
+extern const std::string_view chartTimesText;
+extern const std::string_view chartScaleUnitText;
+extern const std::string_view chartLegendText;
+
+}  // namespace tarvenox::reportcommand

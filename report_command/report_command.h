@@ -1,0 +1,18 @@
+#pragma once
+// tarvenox-report: reads result reports, prints the table of speed-ups and,
+// with --png, writes the chart. Never ends the process itself.
+#include <string>
+#include <vector>
+
+namespace tarvenox::reportcommand {
+
+struct CommandOutput {
+    int exitCode = 0;    // 0 the table was printed; 1 a file or the PNG failed, or nothing to show; 2 usage
+    std::string output;  // for standard output
+    std::string errors;  // for standard error, one message a line
+};
+
+// arguments without the command's own name.
+CommandOutput runReportCommand(const std::vector<std::string>& arguments);
+
+}  // namespace tarvenox::reportcommand
