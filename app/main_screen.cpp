@@ -10,6 +10,7 @@
 #include "measurement/measurement_run.h"
 #include "platform/machine/stop.h"
 #include "platform/screen/display.h"
+#include "platform/text/program_texts.h"
 
 namespace tarvenox {
 namespace {

@@ -2,16 +2,11 @@
 
 namespace tarvenox {
 
-const std::string_view titleText = " ［ 数値演算速度測定プログラム ］ ";
-const std::string_view nameLineText = "TARVENOX  Ver1.50";
 const std::string_view operationHeading = "演   算   内   容";
 const std::string_view passCountHeading = "演算回数";
 const std::string_view timeHeading = "演算時間";
 const std::string_view referenceHeading = "基準値";
 const std::string_view resultHeading = "結　          果";
-const std::string_view sineTestName = " 1 :  三  角  関  数";
-const std::string_view squareRootTestName = " 2 :  平    方    根";
-const std::string_view startKeyLegend = "[ CR ] = 実　行         [ ESC ] = 終　了";
 const std::string_view creditLine = "Re-created for Linux (x87)";
 
 }  // namespace tarvenox

@@ -5,16 +5,11 @@
 
 namespace tarvenox {
 
-extern const std::string_view titleText;           // row 1, column 24, 34 columns
-extern const std::string_view nameLineText;        // row 1, column 60, 17 columns
 extern const std::string_view operationHeading;    // row 3, column 7, 17 columns
 extern const std::string_view passCountHeading;    // row 3, column 29, 8 columns
 extern const std::string_view timeHeading;         // row 3, column 40, 8 columns
 extern const std::string_view referenceHeading;    // row 3, column 50, 6 columns
 extern const std::string_view resultHeading;       // row 3, column 60, 16 columns
-extern const std::string_view sineTestName;        // row 6, column 4, 20 columns
-extern const std::string_view squareRootTestName;  // row 8, column 4, 20 columns
-extern const std::string_view startKeyLegend;      // row 24, column 7, 40 columns
 extern const std::string_view creditLine;          // row 24, column 55, 26 columns
 
 }  // namespace tarvenox

@@ -9,6 +9,7 @@
 #include "platform/arith/arithmetic.h"
 #include "platform/machine/stop.h"
 #include "platform/screen/display.h"
+#include "platform/text/program_texts.h"
 
 namespace tarvenox {
 namespace {

@@ -11,6 +11,7 @@
 #include "platform/machine/stop.h"
 #include "platform/number/number_output.h"
 #include "platform/screen/display.h"
+#include "platform/text/program_texts.h"
 
 namespace tarvenox {
 
@@ -66,7 +67,7 @@ ResultCase evaluateTest(std::int16_t row, std::int16_t bandTop, const Single& ba
 
 void closeRun() {
     placeText(1, 2, 0, measuringLabelText);
-    placeText(8, 4, 7, squareRootNameText);
+    placeText(8, 4, 7, squareRootTestName);
     placeText(24, 7, 7, closingLegendText);
     checkStop();
     if (waitForReturnOrEscape() == KeyChoice::escapeKey) quitProgram();

@@ -15,6 +15,7 @@
 #include "platform/number/number_output.h"
 #include "platform/report/result_report.h"
 #include "platform/screen/display.h"
+#include "platform/text/program_texts.h"
 
 namespace tarvenox {
 namespace {
@@ -65,10 +66,10 @@ void trigonometricTest() {
     testCounter = store(load(zeroValue));
     sineFactor = store(load(sixthValue));
     trigonometricReferenceSeconds = store(load(referenceValue));
-    placeText(6, 4, 26, trigonometricNameText);
-    placeText(8, 4, 7, squareRootNameText);
+    placeText(6, 4, 26, sineTestName);
+    placeText(8, 4, 7, squareRootTestName);
     // Slot 0 hides the start-up legend.
-    placeText(24, 7, 0, startLegendText);
+    placeText(24, 7, 0, startKeyLegend);
     placeNumber(6, 50, 6, trigonometricReferenceSeconds, Ending::lineEnd);
     placeText(6, 54, 7, secondsText);
     drawComparisonGraph();
@@ -87,8 +88,8 @@ void squareRootTest() {
     checkStop();
     testCounter = store(load(zeroValue));
     squareRootReferenceSeconds = store(load(referenceValue));
-    placeText(6, 4, 7, trigonometricNameText);
-    placeText(8, 4, 26, squareRootNameText);
+    placeText(6, 4, 7, sineTestName);
+    placeText(8, 4, 26, squareRootTestName);
     placeNumber(8, 50, 6, squareRootReferenceSeconds, Ending::lineEnd);
     placeText(8, 54, 7, secondsText);
 

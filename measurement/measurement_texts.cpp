@@ -5,21 +5,11 @@
 namespace tarvenox {
 
 const std::string_view measuringLabelText = " 測 定 中 ";
-const std::string_view trigonometricNameText = " 1 :  三  角  関  数";
-const std::string_view squareRootNameText = " 2 :  平    方    根";
-const std::string_view startLegendText = "[ CR ] = 実　行         [ ESC ] = 終　了";
 const std::string_view closingLegendText = "[ CR ] = 再　実　行     [ ESC ] = 終　了";
 const std::string_view secondsText = "秒";
 const std::string_view timesText = "回";
 const std::string_view percentOpenText = "% (";
-const std::string_view fasterClosingText = "秒 ) High";
-const std::string_view slowerClosingText = "秒 ) low";
-const std::string_view equalClosingText = "秒 )";
 
-const std::string_view referenceMachineText = "PC-9801FA2";
-const std::string_view referenceUnitText = "487SX-20";
-const std::string_view trigonometricLabelText = "三角関数";
-const std::string_view squareRootLabelText = "平 方 根";
 // 72 columns from column 10: the last blank wraps to the next row.
 const std::string_view scaleText =
     "  0            20          40           60           80         100(秒) ";

@@ -3,14 +3,8 @@
 namespace tarvenox::reportcommand {
 
 // The title and name line as the program's screens show them.
-const std::string_view chartTitleText = " ［ 数値演算速度測定プログラム ］ ";
-const std::string_view chartNameLineText = "TARVENOX  Ver1.50";
 const std::string_view chartHeadingText = "速　度　比";
 const std::string_view chartReferenceText = "基準機 PC-9801FA2 487SX-20 ( 22 秒 ) = 1 倍";
-const std::string_view chartReferenceMachineText = "PC-9801FA2";
-const std::string_view chartReferenceUnitText = "487SX-20";
-const std::string_view chartSineText = "三角関数";
-const std::string_view chartSquareRootText = "平 方 根";
 const std::string_view chartSoftwareModeText = "ソフトウェア演算";
 const std::string_view chartTimesText = "倍";
 const std::string_view chartScaleUnitText = "(倍)";

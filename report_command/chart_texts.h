@@ -4,14 +4,8 @@
 
 namespace tarvenox::reportcommand {
 
-extern const std::string_view chartTitleText;
-extern const std::string_view chartNameLineText;
 extern const std::string_view chartHeadingText;
 extern const std::string_view chartReferenceText;
-extern const std::string_view chartReferenceMachineText;
-extern const std::string_view chartReferenceUnitText;
-extern const std::string_view chartSineText;
-extern const std::string_view chartSquareRootText;
 extern const std::string_view chartSoftwareModeText;
 extern const std::string_view chartTimesText;
 extern const std::string_view chartScaleUnitText;

@@ -11,6 +11,7 @@
 #include "platform/text/shift_jis.h"
 #include "report_command/chart_scale.h"
 #include "report_command/chart_texts.h"
+#include "platform/text/program_texts.h"
 
 namespace tarvenox::reportcommand {
 namespace {
@@ -55,8 +56,8 @@ std::string_view cut(std::string_view shiftJis, int columns) {
 }
 
 std::string testName(const std::string& test) {
-    if (test == "sine") return std::string(chartSineText);
-    if (test == "squareRoot") return std::string(chartSquareRootText);
+    if (test == "sine") return std::string(trigonometricLabelText);
+    if (test == "squareRoot") return std::string(squareRootLabelText);
     return utf8ToShiftJis(test, false);
 }
 
@@ -78,8 +79,8 @@ void drawHeadings() {
     // The title is the one text with a background: reversed.
     locate(1, 24);
     setColor(3, 6);
-    writeText(chartTitleText);
-    place(1, 60, labelColour, chartNameLineText);
+    writeText(titleText);
+    place(1, 60, labelColour, nameLineText);
     fillBox(15, 25, 625, 55, headingBoxColour);
     drawBox(15, 25, 625, 55, frameColour, solid);
     place(3, 7, headingColour, chartHeadingText);
@@ -162,8 +163,8 @@ ChartResult drawSpeedUpChart(const std::vector<RunGroup>& groups) {
     drawAxis(result.decades);
 
     // The reference machine over two rows, its bar across them, as on the result screen.
-    place(referenceRow, 2, numberColour, chartReferenceMachineText);
-    place(referenceRow + 1, 4, numberColour, chartReferenceUnitText);
+    place(referenceRow, 2, numberColour, referenceMachineText);
+    place(referenceRow + 1, 4, numberColour, referenceUnitText);
     drawBar(rowTop(referenceRow) + 6, rowTop(referenceRow) + 26, speedUpBarEnd(1.0, result.decades),
             referenceBarColour);
 

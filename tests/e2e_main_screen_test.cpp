@@ -6,6 +6,7 @@
 #include "e2e_capture.h"
 #include "platform/screen/compose.h"
 #include "platform/text/shift_jis.h"
+#include "platform/text/program_texts.h"
 
 namespace {
 

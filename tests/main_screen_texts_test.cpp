@@ -8,6 +8,7 @@
 
 #include "app/main_screen_texts.h"
 #include "platform/text/shift_jis.h"
+#include "platform/text/program_texts.h"
 
 namespace tarvenox {
 namespace {

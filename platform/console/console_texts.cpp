@@ -4,9 +4,6 @@ namespace tarvenox {
 
 const std::string_view breakText = "*Break*";
 const std::string_view closingPromptText = "何かキーを押してください";
-const std::string_view argumentOutOfRangeText = "引数が有効範囲にありません";
-const std::string_view overflowText = "オーバーフローしました";
-const std::string_view divisionByZeroText = "0 で除算しました";
 const std::string_view reportLineLabel = "line=";
 const std::string_view noLineNumberText = "行番号がありません : ";
 const std::string_view reportModuleLabel = "module=";

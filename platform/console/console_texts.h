@@ -6,9 +6,6 @@ namespace tarvenox {
 
 extern const std::string_view breakText;           // "*Break*"
 extern const std::string_view closingPromptText;   // "何かキーを押してください"
-extern const std::string_view argumentOutOfRangeText;
-extern const std::string_view overflowText;
-extern const std::string_view divisionByZeroText;
 extern const std::string_view reportLineLabel;     // "line="
 extern const std::string_view noLineNumberText;    // "行番号がありません : "
 extern const std::string_view reportModuleLabel;   // "module="

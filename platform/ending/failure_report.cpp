@@ -9,6 +9,7 @@
 #include "platform/ending/ways_out.h"
 #include "platform/machine/failure.h"
 #include "platform/machine/program_end.h"
+#include "platform/text/program_texts.h"
 
 namespace tarvenox {
 namespace {

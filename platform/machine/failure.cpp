@@ -6,17 +6,21 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include <string>
+
 #include "platform/machine/machine_state.h"
+#include "platform/text/program_texts.h"
+#include "platform/text/shift_jis.h"
 
 namespace tarvenox {
 namespace {
 
-const char* messageOf(int errorNumber) {
+std::string messageOf(int errorNumber) {
     switch (errorNumber) {
-        case argumentOutOfRange: return "引数が有効範囲にありません";
-        case overflowError: return "オーバーフローしました";
-        case divisionByZero: return "0 で除算しました";
-        default: return "実行時エラー";
+        case argumentOutOfRange: return shiftJisToUtf8(argumentOutOfRangeText);
+        case overflowError: return shiftJisToUtf8(overflowText);
+        case divisionByZero: return shiftJisToUtf8(divisionByZeroText);
+        default: return "error " + std::to_string(errorNumber);
     }
 }
 
@@ -26,7 +30,7 @@ void defaultHook(int errorNumber, std::uint32_t place) {
     char text[10];
     formatFailingPlace(place, text);
     std::fflush(stdout);
-    std::fprintf(stderr, "\n%s\nerror %d at address %s\n", messageOf(errorNumber), errorNumber, text);
+    std::fprintf(stderr, "\n%s\nerror %d at address %s\n", messageOf(errorNumber).c_str(), errorNumber, text);
     std::exit(255);
 }
 

@@ -12,6 +12,8 @@
 #include "platform/arith/unit_choice.h"
 #include "platform/number/number_output.h"
 #include "platform/text/printable_setting.h"
+#include "platform/text/program_texts.h"
+#include "platform/text/shift_jis.h"
 
 namespace tarvenox {
 namespace {
@@ -34,13 +36,14 @@ void appendShown(std::string& out, Single value) {
     out.push_back('"');
 }
 
-const char* closingText(ResultCase resultCase) {
+// The closing text the screen shows, in UTF-8.
+std::string closingText(ResultCase resultCase) {
     switch (resultCase) {
-        case ResultCase::faster: return "\u79D2 ) High";
-        case ResultCase::slower: return "\u79D2 ) low";
+        case ResultCase::faster: return shiftJisToUtf8(fasterClosingText);
+        case ResultCase::slower: return shiftJisToUtf8(slowerClosingText);
         case ResultCase::equal: break;
     }
-    return "\u79D2 )";
+    return shiftJisToUtf8(equalClosingText);
 }
 
 const char* caseName(ResultCase resultCase) {
