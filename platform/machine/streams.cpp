@@ -51,7 +51,7 @@ bool isRedirected(int fd) {
 
 void noteStopSignal() { stopSignalled = 1; }
 
-void writeAll(int fd, const char* text, unsigned long length) {
+bool writeAll(int fd, const char* text, unsigned long length) {
     while (length > 0) {
         // Waiting in poll rather than in write: poll is never restarted
         // after a signal, so a stop signal is noticed while the pipe is full.
@@ -59,17 +59,21 @@ void writeAll(int fd, const char* text, unsigned long length) {
         const int ready = poll(&entry, 1, stopSignalled ? 1000 : -1);
         if (ready < 0) {
             if (errno == EINTR) continue;
-            return;
+            return false;
         }
-        if (ready == 0) return;  // stopped, and nobody reads
+        if (ready == 0) {  // stopped, and nobody reads
+            errno = ETIMEDOUT;
+            return false;
+        }
         ssize_t written = write(fd, text, length);
         if (written < 0) {
-            if (errno == EINTR) continue;
-            return;
+            if (errno == EINTR || errno == EAGAIN) continue;
+            return false;
         }
         text += written;
         length -= static_cast<unsigned long>(written);
     }
+    return true;
 }
 
 }  // namespace tarvenox

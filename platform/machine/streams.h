@@ -18,11 +18,13 @@ void guardStandardStreams();
 bool inputRedirected();
 bool outputRedirected();
 
-// Writes all of text, retrying after EINTR; gives up quietly on any other
-// error (a closed pipe must not end the program). Once a stop signal has
-// come, output that nobody takes within a second is dropped, so a reader
-// that stopped reading cannot keep the program from ending.
-void writeAll(int fd, const char* text, unsigned long length);
+// Writes all of text, retrying after EINTR and waiting while the descriptor
+// is full; gives up on any other error (a closed pipe must not end the
+// program). Once a stop signal has come, output that nobody takes within a
+// second is dropped (errno ETIMEDOUT), so a reader that stopped reading
+// cannot keep the program from ending. True when all was written.
+// Async-signal-safe.
+bool writeAll(int fd, const char* text, unsigned long length);
 
 // Async-signal-safe: called by the stop signals' handler.
 void noteStopSignal();

@@ -12,6 +12,7 @@
 
 #include "platform/machine/frame_clock.h"
 #include "platform/machine/stop.h"
+#include "platform/machine/streams.h"
 #include "platform/presenters/open_presenter.h"
 #include "platform/screen/screen_model.h"
 
@@ -50,19 +51,6 @@ void removeResizeHandler() {
     if (!winchInstalled) return;
     sigaction(SIGWINCH, &previousWinch, nullptr);
     winchInstalled = false;
-}
-
-// Async-signal-safe: write(2) until done or failed.
-void writeAll(int fd, const char* bytes, std::size_t length) {
-    while (length > 0) {
-        const ssize_t done = write(fd, bytes, length);
-        if (done < 0) {
-            if (errno == EINTR) continue;
-            return;
-        }
-        bytes += done;
-        length -= static_cast<std::size_t>(done);
-    }
 }
 
 bool sameCell(const TextCell& a, const TextCell& b) {
@@ -252,24 +240,8 @@ void TerminalPresenter::drawFrame() {
 }
 
 bool TerminalPresenter::writeOut(const std::string& bytes) {
-    const char* p = bytes.data();
-    std::size_t left = bytes.size();
-    while (left > 0 && !outputBroken_) {
-        const ssize_t done = write(options_.outputFd, p, left);
-        if (done > 0) {
-            p += done;
-            left -= static_cast<std::size_t>(done);
-            continue;
-        }
-        if (done < 0 && errno == EINTR) continue;
-        if (done < 0 && errno == EAGAIN) {
-            struct pollfd watch {options_.outputFd, POLLOUT, 0};
-            poll(&watch, 1, 100);
-            continue;
-        }
-        // The terminal is gone: draw no more.
-        outputBroken_ = true;
-    }
+    // A terminal that is gone (or nobody reads after a stop) gets no more.
+    if (!outputBroken_ && !writeAll(options_.outputFd, bytes.data(), bytes.size())) outputBroken_ = true;
     return !outputBroken_;
 }
 

@@ -10,6 +10,7 @@
 #include <ctime>
 
 #include "platform/arith/unit_choice.h"
+#include "platform/machine/streams.h"
 #include "platform/number/number_output.h"
 #include "platform/text/printable_setting.h"
 #include "platform/text/program_texts.h"
@@ -134,18 +135,7 @@ void appendReport(const TestReport& report) {
         complain(std::strerror(errno));
         return;
     }
-    const char* data = line.data();
-    std::size_t left = line.size();
-    while (left > 0) {
-        const ssize_t written = write(fd, data, left);
-        if (written < 0) {
-            if (errno == EINTR) continue;
-            complain(std::strerror(errno));
-            break;
-        }
-        data += written;
-        left -= static_cast<std::size_t>(written);
-    }
+    if (!writeAll(fd, line.data(), line.size())) complain(std::strerror(errno));
     close(fd);
 }
 
