@@ -9,16 +9,13 @@
 #include "platform/arith/arithmetic.h"
 #include "platform/arith/unit_choice.h"
 #include "platform/machine/failure.h"
+#include "support/failure_hooks.h"
 
 namespace tarvenox {
 namespace {
 
-struct ArithmeticError {
-    int number;
-    std::uint32_t place;
-};
-
-void throwingHook(int errorNumber, std::uint32_t place) { throw ArithmeticError{errorNumber, place}; }
+using testing::RaisedError;
+using testing::throwingHook;
 
 std::string formatted(std::uint32_t place) {
     char text[10];
@@ -75,10 +72,10 @@ protected:
         setFailureHook(previousHook);
         resetArithmeticUnit();
     }
-    static ArithmeticError caught(void (*work)()) {
+    static RaisedError caught(void (*work)()) {
         try {
             work();
-        } catch (const ArithmeticError& error) {
+        } catch (const RaisedError& error) {
             return error;
         }
         return {0, 0};
@@ -87,8 +84,8 @@ protected:
 };
 
 TEST_P(FailurePlaceTest, IsInTheCallingCode) {
-    ArithmeticError overflow = caught(&overflowingStore);
-    ArithmeticError root = caught(&negativeSquareRoot);
+    RaisedError overflow = caught(&overflowingStore);
+    RaisedError root = caught(&negativeSquareRoot);
     EXPECT_EQ(overflow.number, overflowError);
     EXPECT_EQ(root.number, argumentOutOfRange);
     EXPECT_TRUE(liesInFunction(overflow.place, &overflowingStore)) << overflow.place;

@@ -8,28 +8,17 @@
 #include "platform/arith/arithmetic.h"
 #include "platform/arith/unit_choice.h"
 #include "platform/machine/failure.h"
+#include "support/failure_hooks.h"
 
 namespace tarvenox {
 namespace {
 
-struct ArithmeticError {
-    int number;
-    std::uint32_t place;
-};
-
-void throwingHook(int errorNumber, std::uint32_t place) { throw ArithmeticError{errorNumber, place}; }
+using testing::RaisedError;
+using testing::throwingHook;
 
 constexpr Single single(float value) { return singleFromFloat(value); }
 
-// 0: no error; otherwise the error raised.
-int errorOf(const std::function<void()>& work) {
-    try {
-        work();
-    } catch (const ArithmeticError& error) {
-        return error.number;
-    }
-    return 0;
-}
+using testing::errorOf;
 
 // The x87 tag word: 0xFFFF when every register is empty.
 std::uint16_t x87TagWord() {

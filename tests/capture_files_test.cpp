@@ -13,7 +13,7 @@
 
 #include "platform/capture/capture.h"
 #include "platform/screen/compose.h"
-#include "screen_test_fixture.h"
+#include "support/screen_fixture.h"
 
 namespace fs = std::filesystem;
 

@@ -5,7 +5,7 @@
 
 #include <regex>
 
-#include "console_test_support.h"
+#include "support/way_out_fixture.h"
 #include "platform/arith/arithmetic.h"
 #include "platform/arith/unit_choice.h"
 

@@ -11,7 +11,7 @@
 #include <csignal>
 #include <thread>
 
-#include "console_test_support.h"
+#include "support/way_out_fixture.h"
 #include "platform/keyboard/keyboard.h"
 
 namespace tarvenox::testing {

@@ -8,7 +8,7 @@
 
 #include "steps/color_table.h"
 #include "app/display_options.h"
-#include "measurement_test_support.h"
+#include "support/measurement_fixture.h"
 #include "platform/screen/screen_model.h"
 
 namespace tarvenox {

@@ -2,7 +2,7 @@
 // open: "*Break*" on the screen and, afterwards, on standard output; exit 0.
 #include <gtest/gtest.h>
 
-#include "e2e_capture.h"
+#include "support/capture_reader.h"
 
 namespace {
 
@@ -14,10 +14,10 @@ TEST(E2eBreak, StopSignalsBreakTheWaitingProgram) {
     for (const Case& c : {Case{SIGTERM, "SIGTERM"}, Case{SIGINT, "SIGINT"}, Case{SIGHUP, "SIGHUP"}}) {
         SCOPED_TRACE(c.name);
         e2e::TempFolder captures;
-        e2e::Child child = e2e::start({"TARVENOX_DISPLAY=none", "TARVENOX_CAPTURE=" + captures.path()});
+        e2e::Spawned child = e2e::start({"TARVENOX_DISPLAY=none", "TARVENOX_CAPTURE=" + captures.path()});
         ASSERT_TRUE(e2e::waitForFile(captures.file("0001.json")));
         kill(child.pid, c.signal);
-        e2e::Finished run = e2e::finish(child);
+        e2e::Ended run = e2e::finish(child);
         EXPECT_EQ(run.signal, 0);
         EXPECT_EQ(run.exitCode, 0);
         EXPECT_EQ(run.output, "*Break*\n");
@@ -36,13 +36,13 @@ TEST(E2eBreak, NullDeviceOnInputIsNoEndOfInput) {
     // A desktop launcher's /dev/null is not redirected input: no key ever
     // comes, and the program waits until it is stopped.
     e2e::TempFolder captures;
-    e2e::Child child = e2e::start({"TARVENOX_DISPLAY=none", "TARVENOX_CAPTURE=" + captures.path()}, {}, "/dev/null");
+    e2e::Spawned child = e2e::start({"TARVENOX_DISPLAY=none", "TARVENOX_CAPTURE=" + captures.path()}, {}, "/dev/null");
     ASSERT_TRUE(e2e::waitForFile(captures.file("0001.json")));
     std::this_thread::sleep_for(std::chrono::milliseconds(300));
     int status = 0;
     EXPECT_EQ(waitpid(child.pid, &status, WNOHANG), 0) << "ended on its own";
     kill(child.pid, SIGTERM);
-    e2e::Finished run = e2e::finish(child);
+    e2e::Ended run = e2e::finish(child);
     EXPECT_EQ(run.exitCode, 0);
     EXPECT_EQ(run.output, "*Break*\n");
 }

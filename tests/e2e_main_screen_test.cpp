@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "app/main_screen_texts.h"
-#include "e2e_capture.h"
+#include "support/capture_reader.h"
 #include "platform/screen/compose.h"
 #include "platform/text/shift_jis.h"
 #include "platform/text/program_texts.h"
@@ -103,7 +103,7 @@ void expectCleared(const e2e::CaptureDump& dump, const e2e::Frame& frame) {
 
 TEST(E2eMainScreen, EscapeShowsTheMainScreenThenClearsAndEnds) {
     e2e::TempFolder captures;
-    e2e::Finished run = e2e::run(environmentFor(captures), "\x1b");
+    e2e::Ended run = e2e::run(environmentFor(captures), "\x1b");
     EXPECT_EQ(run.exitCode, 0);
     EXPECT_EQ(run.output, "");
     EXPECT_EQ(run.errors, "");
@@ -116,7 +116,7 @@ TEST(E2eMainScreen, EscapeShowsTheMainScreenThenClearsAndEnds) {
 TEST(E2eMainScreen, OtherKeysChangeNothing) {
     e2e::TempFolder captures;
     // Letters, Ctrl+C, a double-byte character, an editing key's two bytes, Return's LF cousin.
-    e2e::Finished run = e2e::run(environmentFor(captures), std::string("aZ \x03\x8c\x8b\x00\x48\n\x1b", 10));
+    e2e::Ended run = e2e::run(environmentFor(captures), std::string("aZ \x03\x8c\x8b\x00\x48\n\x1b", 10));
     EXPECT_EQ(run.exitCode, 0);
     expectMainScreen(e2e::readCapture(captures, "0001"));
     EXPECT_TRUE(captures.has("0002.json"));
@@ -125,14 +125,14 @@ TEST(E2eMainScreen, OtherKeysChangeNothing) {
 
 TEST(E2eMainScreen, KeysAfterEscapeAreNotRead) {
     e2e::TempFolder captures;
-    e2e::Finished run = e2e::run(environmentFor(captures), "\x1b\r");
+    e2e::Ended run = e2e::run(environmentFor(captures), "\x1b\r");
     EXPECT_EQ(run.exitCode, 0);
     EXPECT_FALSE(captures.has("0003.json"));
 }
 
 TEST(E2eMainScreen, ReturnAfterARunDrawsTheMainScreenAgainFromScratch) {
     e2e::TempFolder captures;
-    e2e::Finished run = e2e::run(environmentFor(captures), "\r\r\x1b");
+    e2e::Ended run = e2e::run(environmentFor(captures), "\r\r\x1b");
     EXPECT_EQ(run.exitCode, 0);
     // 0001 main screen, 0002 result screen, 0003 main screen, 0004 cleared.
     ASSERT_TRUE(captures.has("0004.json"));

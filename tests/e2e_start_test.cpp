@@ -2,38 +2,38 @@
 // errors, and the end of the key input.
 #include <gtest/gtest.h>
 
-#include "e2e_process.h"
+#include "support/child_process.h"
 
 namespace {
 
 const std::string headless = "TARVENOX_DISPLAY=none";
 
 TEST(E2eStart, No87EchoGoesToStandardOutputWithoutLeadingBlanks) {
-    e2e::Finished run = e2e::run({headless, "NO87=  soft float"}, "\x1b");
+    e2e::Ended run = e2e::run({headless, "NO87=  soft float"}, "\x1b");
     EXPECT_EQ(run.exitCode, 0);
     EXPECT_EQ(run.output, "soft float\r\n");
     EXPECT_EQ(run.errors, "");
 }
 
 TEST(E2eStart, No87OfBlanksEchoesNothing) {
-    e2e::Finished run = e2e::run({headless, "NO87=   "}, "\x1b");
+    e2e::Ended run = e2e::run({headless, "NO87=   "}, "\x1b");
     EXPECT_EQ(run.exitCode, 0);
     EXPECT_EQ(run.output, "");
 }
 
 TEST(E2eStart, ClosedStandardOutputDoesNotEndTheProgram) {
-    e2e::Child child = e2e::start({headless, "NO87=echo into a closed pipe"});
+    e2e::Spawned child = e2e::start({headless, "NO87=echo into a closed pipe"});
     close(child.output);
     child.output = open("/dev/null", O_RDONLY);
     e2e::send(child, "\x1b");
-    e2e::Finished run = e2e::finish(child);
+    e2e::Ended run = e2e::finish(child);
     EXPECT_EQ(run.signal, 0);
     EXPECT_EQ(run.exitCode, 0);
 }
 
 TEST(E2eStart, EmptyInputEndsNormally) {
     e2e::TempFolder captures;
-    e2e::Finished run = e2e::run({headless, "TARVENOX_CAPTURE=" + captures.path()}, "");
+    e2e::Ended run = e2e::run({headless, "TARVENOX_CAPTURE=" + captures.path()}, "");
     EXPECT_EQ(run.exitCode, 0);
     EXPECT_EQ(run.output, "");
     EXPECT_TRUE(captures.has("0001.json"));  // the main screen, captured when its wait began
@@ -43,8 +43,8 @@ TEST(E2eStart, EmptyInputEndsNormally) {
 TEST(E2eStart, ClosedStandardInputIsAnEmptyInput) {
     // Nor may a file opened later (the capture folder) take its number.
     e2e::TempFolder captures;
-    e2e::Child child = e2e::start({headless, "TARVENOX_CAPTURE=" + captures.path()}, {}, "");
-    e2e::Finished run = e2e::finish(child);
+    e2e::Spawned child = e2e::start({headless, "TARVENOX_CAPTURE=" + captures.path()}, {}, "");
+    e2e::Ended run = e2e::finish(child);
     EXPECT_EQ(run.exitCode, 0);
     EXPECT_EQ(run.errors, "");
     EXPECT_TRUE(captures.has("0001.json"));
@@ -59,7 +59,7 @@ TEST(E2eStart, DisplaySettingThatCannotBeMetEndsBeforeTheFirstStep) {
     for (const Case& c : {Case{"TARVENOX_DISPLAY=gui", "gui"}, Case{"TARVENOX_DISPLAY=terminal", "terminal"}}) {
         SCOPED_TRACE(c.setting);
         e2e::TempFolder captures;
-        e2e::Finished run = e2e::run({c.setting, "TARVENOX_CAPTURE=" + captures.path()}, "\x1b");
+        e2e::Ended run = e2e::run({c.setting, "TARVENOX_CAPTURE=" + captures.path()}, "\x1b");
         EXPECT_EQ(run.exitCode, 1);
         EXPECT_EQ(run.output, "");
         ASSERT_FALSE(run.errors.empty());
@@ -70,7 +70,7 @@ TEST(E2eStart, DisplaySettingThatCannotBeMetEndsBeforeTheFirstStep) {
 }
 
 TEST(E2eStart, WithoutAnySettingAndNoTerminalItRunsHeadless) {
-    e2e::Finished run = e2e::run({}, "\x1b");
+    e2e::Ended run = e2e::run({}, "\x1b");
     EXPECT_EQ(run.exitCode, 0);
     EXPECT_EQ(run.errors, "");
 }

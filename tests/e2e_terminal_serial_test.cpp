@@ -7,7 +7,7 @@
 #include <pty.h>
 #include <termios.h>
 
-#include "e2e_capture.h"
+#include "support/capture_reader.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "measurement/measurement_run.h"
-#include "measurement_test_support.h"
+#include "support/measurement_fixture.h"
 #include "platform/arith/clock.h"
 #include "platform/keyboard/keyboard.h"
 

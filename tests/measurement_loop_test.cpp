@@ -10,7 +10,7 @@
 
 #include "measurement/measurement_run.h"
 #include "measurement/measurement_variables.h"
-#include "measurement_test_support.h"
+#include "support/measurement_fixture.h"
 #include "platform/ending/ways_out.h"
 #include "platform/keyboard/keyboard.h"
 #include "platform/machine/presenter.h"
@@ -48,11 +48,6 @@ public:
     void shutdown() override { presenterDue = 0; }
 };
 
-struct ProgramEnded {
-    int exitCode;
-};
-
-void throwProgramEnded(int exitCode) { throw ProgramEnded{exitCode}; }
 
 class MeasurementLoop : public ::testing::Test {
 protected:
@@ -62,7 +57,7 @@ protected:
         // Redirected streams: the break's closing prompt does not wait.
         ASSERT_EQ(pipe(fds), 0);
         setProgramStreams(fds[0], fds[1]);
-        previousExit = setExitFunction(&throwProgramEnded);
+        previousExit = setExitFunction(&testing::throwingExit);
         seen = Seen{};
         setPresenter(std::make_unique<CountWatcher>());
         presenterDue = 1;
@@ -141,7 +136,7 @@ TEST_F(MeasurementLoop, StopBreaksAtTheNextPass) {
     try {
         measurementRun();
         FAIL() << "the run went on after STOP";
-    } catch (const ProgramEnded& ended) {
+    } catch (const testing::ProgramEnded& ended) {
         EXPECT_EQ(ended.exitCode, 0);
     }
     ASSERT_FALSE(seen.trigonometric.empty());

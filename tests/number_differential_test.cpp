@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "number_reference.h"
+#include "support/number_reference.h"
 #include "platform/number/number_output.h"
 
 namespace tarvenox {

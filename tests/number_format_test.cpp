@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "number_reference.h"
+#include "support/number_reference.h"
 #include "platform/number/number_output.h"
 
 namespace tarvenox {

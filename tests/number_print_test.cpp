@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/number/number_output.h"
-#include "screen_test_fixture.h"
+#include "support/screen_fixture.h"
 
 namespace tarvenox {
 namespace {

@@ -3,7 +3,8 @@
 // exists in memory.
 #include <gtest/gtest.h>
 
-#include "reliability_support.h"
+#include "support/capture_reader.h"
+#include "support/child_process.h"
 
 namespace {
 
@@ -12,15 +13,15 @@ TEST(ReliabilityDisplayChoice, StaleDisplayOnATerminalChoosesTheTerminal) {
     for (const std::string& display : {std::string("DISPLAY=:12345"), std::string("WAYLAND_DISPLAY=gone-12345")}) {
         SCOPED_TRACE(display);
         e2e::TempFolder captures;
-        reliability::SpawnOptions setup = reliability::options(
+        e2e::SpawnOptions setup = e2e::options(
             {display, "XDG_RUNTIME_DIR=" + runtime.path(), "TARVENOX_CAPTURE=" + captures.path(), "TERM=xterm"});
-        setup.input = reliability::Stream::terminal;
-        setup.output = reliability::Stream::terminal;
-        reliability::Spawned child = reliability::spawn(setup);
+        setup.input = e2e::Stream::terminal;
+        setup.output = e2e::Stream::terminal;
+        e2e::Spawned child = e2e::spawn(setup);
         ASSERT_TRUE(e2e::waitForFile(captures.file("0001.json")));
-        ASSERT_TRUE(reliability::waitForRawMode(child));  // keys from the terminal
-        reliability::send(child, "\x1b");
-        reliability::Ended end = reliability::finish(child);
+        ASSERT_TRUE(e2e::waitForRawMode(child));  // keys from the terminal
+        e2e::send(child, "\x1b");
+        e2e::Ended end = e2e::finish(child);
         EXPECT_TRUE(end.inTime);
         EXPECT_EQ(end.exitCode, 0);
         EXPECT_EQ(end.errors, "");

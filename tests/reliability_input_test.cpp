@@ -7,23 +7,24 @@
 #include <map>
 #include <random>
 
-#include "reliability_support.h"
+#include "support/capture_reader.h"
+#include "support/child_process.h"
 
 namespace {
 
-using reliability::Ended;
-using reliability::SpawnOptions;
-using reliability::Stream;
-using reliability::options;
+using e2e::Ended;
+using e2e::SpawnOptions;
+using e2e::Stream;
+using e2e::options;
 
 const std::string headless = "TARVENOX_DISPLAY=none";
 
 Ended runWith(const SpawnOptions& setup, const std::string& keys) {
-    reliability::Spawned child = reliability::spawn(setup);
+    e2e::Spawned child = e2e::spawn(setup);
     if (child.pid < 0) return {};
-    reliability::send(child, keys);
-    reliability::closeInput(child);
-    return reliability::finish(child);
+    e2e::send(child, keys);
+    e2e::closeInput(child);
+    return e2e::finish(child);
 }
 
 // The first capture (the main screen, when its key loop began to wait).
@@ -147,12 +148,12 @@ TEST(ReliabilityNo87, LostStandardOutputDoesNotStopTheRun) {
         {
             SCOPED_TRACE("broken pipe");
             e2e::TempFolder folder;
-            reliability::Spawned child = reliability::spawn(options({headless, no87, "TARVENOX_CAPTURE=" + folder.path()}));
+            e2e::Spawned child = e2e::spawn(options({headless, no87, "TARVENOX_CAPTURE=" + folder.path()}));
             close(child.output);  // nobody reads: every write meets a broken pipe
             child.output = -1;
-            reliability::send(child, "\r\x1b");
-            reliability::closeInput(child);
-            Ended end = reliability::finish(child);
+            e2e::send(child, "\r\x1b");
+            e2e::closeInput(child);
+            Ended end = e2e::finish(child);
             EXPECT_TRUE(end.inTime);
             EXPECT_EQ(end.signal, 0) << "killed by a signal";
             EXPECT_EQ(end.exitCode, 0);
@@ -212,8 +213,8 @@ TEST(ReliabilityInput, ClosedStandardInputIsAnEmptyInput) {
     e2e::TempFolder folder;
     SpawnOptions setup = options({headless, "TARVENOX_CAPTURE=" + folder.path()});
     setup.input = Stream::closed;
-    reliability::Spawned child = reliability::spawn(setup);
-    Ended end = reliability::finish(child, std::chrono::seconds(30));
+    e2e::Spawned child = e2e::spawn(setup);
+    Ended end = e2e::finish(child, std::chrono::seconds(30));
     EXPECT_TRUE(end.inTime) << "still waiting for keys from a closed standard input";
     EXPECT_EQ(end.exitCode, 0);
     EXPECT_EQ(end.output, "");
@@ -240,7 +241,7 @@ TEST(ReliabilityCapture, UnusableFolderGivesOneLineAndTheProgramGoesOn) {
         EXPECT_TRUE(end.inTime);
         EXPECT_EQ(end.exitCode, 0);
         EXPECT_EQ(end.output, "");
-        EXPECT_TRUE(reliability::oneLine(end.errors)) << end.errors;
+        EXPECT_TRUE(e2e::oneLine(end.errors)) << end.errors;
         EXPECT_NE(end.errors.find(c.path), std::string::npos) << end.errors;
         EXPECT_FALSE(std::filesystem::exists(place.file("missing")));
     }
@@ -270,7 +271,7 @@ TEST(ReliabilityCapture, ReadOnlyFolderGivesOneLineAndTheProgramGoesOn) {
     ASSERT_TRUE(WIFEXITED(status));
     EXPECT_EQ(WEXITSTATUS(status), 0);
     const std::string errors = e2e::readFile(place.file("err"));
-    EXPECT_TRUE(reliability::oneLine(errors)) << errors;
+    EXPECT_TRUE(e2e::oneLine(errors)) << errors;
     EXPECT_NE(errors.find(folder), std::string::npos) << errors;
     EXPECT_EQ(e2e::readFile(place.file("out")), "");
     EXPECT_TRUE(std::filesystem::is_empty(folder));
@@ -280,15 +281,15 @@ TEST(ReliabilityCapture, ReadOnlyFolderGivesOneLineAndTheProgramGoesOn) {
 TEST(ReliabilityCapture, FolderRemovedDuringTheRunGivesOneLineAndTheRunGoesOn) {
     e2e::TempFolder place;
     const std::string folder = place.file("captures");
-    reliability::Spawned child = reliability::spawn(options({headless, "TARVENOX_CAPTURE=" + folder}));
+    e2e::Spawned child = e2e::spawn(options({headless, "TARVENOX_CAPTURE=" + folder}));
     ASSERT_TRUE(e2e::waitForFile(folder + "/0001.json"));
     std::filesystem::remove_all(folder);
-    reliability::send(child, "\r\r\x1b");
-    reliability::closeInput(child);
-    Ended end = reliability::finish(child);
+    e2e::send(child, "\r\r\x1b");
+    e2e::closeInput(child);
+    Ended end = e2e::finish(child);
     EXPECT_TRUE(end.inTime);
     EXPECT_EQ(end.exitCode, 0);
-    EXPECT_TRUE(reliability::oneLine(end.errors)) << end.errors;  // once, not for every later screen
+    EXPECT_TRUE(e2e::oneLine(end.errors)) << end.errors;  // once, not for every later screen
     EXPECT_NE(end.errors.find(folder), std::string::npos) << end.errors;
     EXPECT_FALSE(std::filesystem::exists(folder)) << "made again";
 }
@@ -303,7 +304,7 @@ TEST(ReliabilityReport, UnusableReportFileGivesOneLineAndTheRunGoesOn) {
                             "\r\r\x1b");
         EXPECT_TRUE(end.inTime);
         EXPECT_EQ(end.exitCode, 0);
-        EXPECT_TRUE(reliability::oneLine(end.errors)) << end.errors;
+        EXPECT_TRUE(e2e::oneLine(end.errors)) << end.errors;
         EXPECT_NE(end.errors.find(path), std::string::npos) << end.errors;
         EXPECT_TRUE(captures.has("0004.json")) << "a run, the main screen again and Quit";
         EXPECT_FALSE(captures.has("0005.json"));
@@ -344,7 +345,7 @@ TEST(ReliabilityDisplay, WindowAskedForWithoutADisplayIsOneLineAndExit1) {
                             "\x1b");
         EXPECT_TRUE(end.inTime);
         EXPECT_EQ(end.exitCode, 1);
-        EXPECT_TRUE(reliability::oneLine(end.errors)) << end.errors;
+        EXPECT_TRUE(e2e::oneLine(end.errors)) << end.errors;
         EXPECT_NE(end.errors.find("TARVENOX_DISPLAY=window"), std::string::npos) << end.errors;
         EXPECT_FALSE(folder.has("0001.json"));
     }

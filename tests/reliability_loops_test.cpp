@@ -6,7 +6,7 @@
 #include <pty.h>
 
 #include "steps/color_table.h"
-#include "console_test_support.h"
+#include "support/way_out_fixture.h"
 #include "measurement/measurement_variables.h"
 #include "measurement/timed_loops.h"
 #include "platform/arith/unit_choice.h"

@@ -4,13 +4,14 @@
 // and still ends the process by that signal.
 #include <gtest/gtest.h>
 
-#include "reliability_support.h"
+#include "support/capture_reader.h"
+#include "support/child_process.h"
 
 namespace {
 
-using reliability::Ended;
-using reliability::Spawned;
-using reliability::Stream;
+using e2e::Ended;
+using e2e::Spawned;
+using e2e::Stream;
 
 struct StopSignal {
     int number;
@@ -31,12 +32,12 @@ TEST(ReliabilitySignals, OnTheMainAndResultScreensEndThroughTheBreak) {
         for (const StopSignal& signal : stopSignals) {
             SCOPED_TRACE(std::string(phase.name) + ", " + signal.name);
             e2e::TempFolder captures;
-            Spawned child = reliability::spawn(reliability::options(
+            Spawned child = e2e::spawn(e2e::options(
                 {"TARVENOX_DISPLAY=none", "TARVENOX_CAPTURE=" + captures.path()}));
-            reliability::send(child, phase.keys);
+            e2e::send(child, phase.keys);
             ASSERT_TRUE(e2e::waitForFile(captures.file(std::string(phase.waitedOn) + ".json")));
             kill(child.pid, signal.number);
-            Ended end = reliability::finish(child);
+            Ended end = e2e::finish(child);
             EXPECT_TRUE(end.inTime);
             EXPECT_EQ(end.signal, 0);
             EXPECT_EQ(end.exitCode, 0);
@@ -61,20 +62,20 @@ TEST(ReliabilitySignals, DuringTheClosingPromptEndTheWait) {
     for (const StopSignal& signal : stopSignals) {
         SCOPED_TRACE(signal.name);
         e2e::TempFolder captures;
-        reliability::SpawnOptions setup =
-            reliability::options({"TARVENOX_DISPLAY=none", "TARVENOX_CAPTURE=" + captures.path()});
+        e2e::SpawnOptions setup =
+            e2e::options({"TARVENOX_DISPLAY=none", "TARVENOX_CAPTURE=" + captures.path()});
         setup.input = Stream::terminal;
         setup.output = Stream::terminal;
-        Spawned child = reliability::spawn(setup);
+        Spawned child = e2e::spawn(setup);
         ASSERT_TRUE(e2e::waitForFile(captures.file("0001.json")));
-        ASSERT_TRUE(reliability::waitForRawMode(child));
-        reliability::send(child, "\x1c");  // Ctrl+\ in raw mode: STOP
+        ASSERT_TRUE(e2e::waitForRawMode(child));
+        e2e::send(child, "\x1c");  // Ctrl+\ in raw mode: STOP
         ASSERT_TRUE(e2e::waitForFile(captures.file("0002.json")));  // the prompt's wait began
         e2e::CaptureDump prompt = e2e::readCapture(captures, "0002");
         ASSERT_TRUE(prompt.read);
         EXPECT_EQ(prompt.text[24].substr(0, 36), "何かキーを押してください");
         kill(child.pid, signal.number);
-        Ended end = reliability::finish(child);
+        Ended end = e2e::finish(child);
         EXPECT_TRUE(end.inTime);
         EXPECT_EQ(end.signal, 0);
         EXPECT_EQ(end.exitCode, 0);
@@ -91,13 +92,13 @@ TEST(ReliabilitySignals, InTheTerminalPresenterTheBreakGivesTheTerminalBack) {
     for (const StopSignal& signal : stopSignals) {
         SCOPED_TRACE(signal.name);
         e2e::TempFolder captures;
-        reliability::SpawnOptions setup =
-            reliability::options({"TARVENOX_DISPLAY=terminal", "TARVENOX_CAPTURE=" + captures.path(), "TERM=xterm"});
+        e2e::SpawnOptions setup =
+            e2e::options({"TARVENOX_DISPLAY=terminal", "TARVENOX_CAPTURE=" + captures.path(), "TERM=xterm"});
         setup.input = Stream::terminal;
         setup.output = Stream::terminal;
-        Spawned child = reliability::spawn(setup);
+        Spawned child = e2e::spawn(setup);
         ASSERT_TRUE(e2e::waitForFile(captures.file("0001.json")));
-        ASSERT_TRUE(reliability::waitForRawMode(child));
+        ASSERT_TRUE(e2e::waitForRawMode(child));
         kill(child.pid, signal.number);
         std::thread typist;
         if (signal.number != SIGHUP) {
@@ -111,7 +112,7 @@ TEST(ReliabilitySignals, InTheTerminalPresenterTheBreakGivesTheTerminalBack) {
                 }
             });
         }
-        Ended end = reliability::finish(child);
+        Ended end = e2e::finish(child);
         if (typist.joinable()) typist.join();
         EXPECT_TRUE(end.inTime);
         EXPECT_EQ(end.exitCode, 0);
@@ -138,12 +139,12 @@ TEST(ReliabilitySignals, RepeatedOrAtAnyMomentOfARunStillOneBreak) {
                           Case{"five while runs go on", "\r\r\r\r\r\r\r\r", 5}}) {
         SCOPED_TRACE(c.what);
         e2e::TempFolder captures;
-        Spawned child = reliability::spawn(reliability::options(
+        Spawned child = e2e::spawn(e2e::options(
             {"TARVENOX_DISPLAY=none", "TARVENOX_CAPTURE=" + captures.path()}));
         ASSERT_TRUE(e2e::waitForFile(captures.file("0001.json")));
-        reliability::send(child, c.keys);
+        e2e::send(child, c.keys);
         for (int n = 0; n < c.signals; ++n) kill(child.pid, n % 2 ? SIGINT : SIGTERM);
-        Ended end = reliability::finish(child);
+        Ended end = e2e::finish(child);
         EXPECT_TRUE(end.inTime);
         EXPECT_EQ(end.signal, 0);
         EXPECT_EQ(end.exitCode, 0);
@@ -155,8 +156,8 @@ TEST(ReliabilitySignals, RepeatedOrAtAnyMomentOfARunStillOneBreak) {
 // Standard output is a pipe that nobody reads: the NO87 echo fills it and
 // the write waits. A stop signal must still end the program.
 TEST(ReliabilitySignals, StopSignalEndsAWriteThatWaitsOnAFullPipe) {
-    Spawned child = reliability::spawn(
-        reliability::options({"TARVENOX_DISPLAY=none", "NO87=" + std::string(120 * 1024, 'f')}));
+    Spawned child = e2e::spawn(
+        e2e::options({"TARVENOX_DISPLAY=none", "NO87=" + std::string(120 * 1024, 'f')}));
     // The pipe is full once a pipe's worth waits in it unread.
     int waiting = 0;
     for (int rounds = 0; rounds < 3000 && waiting < 65536; ++rounds) {
@@ -187,14 +188,14 @@ TEST(ReliabilitySignals, StopSignalEndsAWriteThatWaitsOnAFullPipe) {
 // key, and a further stop ends that wait).
 TEST(ReliabilitySignals, StopSignalsEndTheTerminalPresenterOnATerminalNobodyReads) {
     e2e::TempFolder captures;
-    reliability::SpawnOptions setup =
-        reliability::options({"TARVENOX_DISPLAY=terminal", "TARVENOX_CAPTURE=" + captures.path(), "TERM=xterm"});
+    e2e::SpawnOptions setup =
+        e2e::options({"TARVENOX_DISPLAY=terminal", "TARVENOX_CAPTURE=" + captures.path(), "TERM=xterm"});
     setup.input = Stream::terminal;
     setup.output = Stream::terminal;
-    Spawned child = reliability::spawn(setup);
+    Spawned child = e2e::spawn(setup);
     ASSERT_TRUE(e2e::waitForFile(captures.file("0001.json")));
-    ASSERT_TRUE(reliability::waitForRawMode(child));
-    reliability::send(child, std::string(20, '\r'));  // runs and main screens, a lot of frames
+    ASSERT_TRUE(e2e::waitForRawMode(child));
+    e2e::send(child, std::string(20, '\r'));  // runs and main screens, a lot of frames
     int status = 0;
     bool ended = false;
     for (int rounds = 0; rounds < 400 && !ended; ++rounds) {
@@ -217,18 +218,18 @@ TEST(ReliabilitySignals, TerminalHangUpEndsWithoutWaiting) {
     for (const char* display : {"TARVENOX_DISPLAY=none", "TARVENOX_DISPLAY=terminal"}) {
         SCOPED_TRACE(display);
         e2e::TempFolder captures;
-        reliability::SpawnOptions setup =
-            reliability::options({display, "TARVENOX_CAPTURE=" + captures.path(), "TERM=xterm"});
+        e2e::SpawnOptions setup =
+            e2e::options({display, "TARVENOX_CAPTURE=" + captures.path(), "TERM=xterm"});
         setup.input = Stream::terminal;
         setup.output = Stream::terminal;
-        Spawned child = reliability::spawn(setup);
+        Spawned child = e2e::spawn(setup);
         ASSERT_TRUE(e2e::waitForFile(captures.file("0001.json")));
-        ASSERT_TRUE(reliability::waitForRawMode(child));
+        ASSERT_TRUE(e2e::waitForRawMode(child));
         close(child.slave);
         child.slave = -1;
         close(child.terminal);
         child.terminal = -1;
-        Ended end = reliability::finish(child);
+        Ended end = e2e::finish(child);
         EXPECT_TRUE(end.inTime) << "still waiting after the hang-up";
         EXPECT_EQ(end.signal, 0);
         EXPECT_EQ(end.exitCode, 0);
@@ -248,15 +249,15 @@ TEST(ReliabilitySignals, CrashRestoresTheTerminalAndEndsByTheSignal) {
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.display) + ", " + c.name);
         e2e::TempFolder captures;
-        reliability::SpawnOptions setup = reliability::options(
+        e2e::SpawnOptions setup = e2e::options(
             {std::string("TARVENOX_DISPLAY=") + c.display, "TARVENOX_CAPTURE=" + captures.path(), "TERM=xterm"});
         setup.input = Stream::terminal;
         setup.output = Stream::terminal;
-        Spawned child = reliability::spawn(setup);
+        Spawned child = e2e::spawn(setup);
         ASSERT_TRUE(e2e::waitForFile(captures.file("0001.json")));
-        ASSERT_TRUE(reliability::waitForRawMode(child));
+        ASSERT_TRUE(e2e::waitForRawMode(child));
         kill(child.pid, c.signal);
-        Ended end = reliability::finish(child);
+        Ended end = e2e::finish(child);
         EXPECT_TRUE(end.inTime);
         EXPECT_EQ(end.signal, c.signal);
         EXPECT_TRUE(end.terminalRestored) << "echo and line editing not given back";

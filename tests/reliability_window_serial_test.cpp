@@ -3,7 +3,8 @@
 // a closed standard input leaves the keys to the window.
 #include <gtest/gtest.h>
 
-#include "reliability_support.h"
+#include "support/capture_reader.h"
+#include "support/child_process.h"
 
 namespace {
 
@@ -51,7 +52,7 @@ TEST_F(ReliabilityWindow, BadScaleGivesOneLineAndTheDefault) {
         EXPECT_EQ(e2e::readFile(folder.file("rc." + std::to_string(n))), "0\n");
         EXPECT_EQ(e2e::readFile(folder.file("out." + std::to_string(n))), "");
         const std::string errors = e2e::readFile(folder.file("err." + std::to_string(n)));
-        EXPECT_TRUE(reliability::oneLine(errors)) << errors;
+        EXPECT_TRUE(e2e::oneLine(errors)) << errors;
         EXPECT_NE(errors.find("\"" + value + "\""), std::string::npos) << errors;
     }
 }

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "e2e_process.h"
+#include "support/child_process.h"
 #include "report_command/report_command.h"
 #include "report_command/run_groups.h"
 

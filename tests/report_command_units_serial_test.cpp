@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "e2e_capture.h"
-#include "e2e_process.h"
+#include "support/capture_reader.h"
+#include "support/child_process.h"
 
 namespace {
 

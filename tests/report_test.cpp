@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "e2e_capture.h"
-#include "e2e_process.h"
+#include "support/capture_reader.h"
+#include "support/child_process.h"
 #include "platform/report/result_report.h"
 
 namespace {
@@ -42,7 +42,7 @@ TEST_P(ReportRun, OneLinePerTestWithTheShownFigures) {
     environment.push_back("TARVENOX_DISPLAY=none");
     environment.push_back("TARVENOX_CAPTURE=" + folder.file("captures"));
     environment.push_back("TARVENOX_REPORT=" + folder.file("report.json"));
-    const e2e::Finished finished = e2e::run(environment, "\r\033");
+    const e2e::Ended finished = e2e::run(environment, "\r\033");
     ASSERT_EQ(finished.exitCode, 0) << finished.errors;
 
     const auto lines = reportLines(folder.file("report.json"));
@@ -97,7 +97,7 @@ TEST(Report, AppendsToAnExistingFile) {
 TEST(Report, AnUnwritablePathIsNamedOnceAndTheRunGoesOn) {
     e2e::TempFolder folder;
     const std::string path = folder.file("missing/report.json");
-    const e2e::Finished finished =
+    const e2e::Ended finished =
         e2e::run({"TARVENOX_DISPLAY=none", "TARVENOX_REPORT=" + path, "TARVENOX_CAPTURE=" + folder.file("c")},
                  "\r\033");
     EXPECT_EQ(finished.exitCode, 0);

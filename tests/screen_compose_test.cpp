@@ -4,7 +4,7 @@
 #include "platform/screen/compose.h"
 #include "platform/screen/glyphs.h"
 #include "platform/text/shift_jis.h"
-#include "screen_test_fixture.h"
+#include "support/screen_fixture.h"
 
 namespace tarvenox::testing {
 namespace {

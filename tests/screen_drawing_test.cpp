@@ -3,7 +3,7 @@
 #include <limits>
 
 #include "platform/screen/glyphs.h"
-#include "screen_test_fixture.h"
+#include "support/screen_fixture.h"
 
 namespace tarvenox::testing {
 namespace {

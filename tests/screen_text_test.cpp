@@ -4,7 +4,7 @@
 #include <string>
 
 #include "platform/machine/presenter.h"
-#include "screen_test_fixture.h"
+#include "support/screen_fixture.h"
 
 namespace tarvenox::testing {
 namespace {

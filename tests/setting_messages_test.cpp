@@ -4,7 +4,7 @@
 
 #include <algorithm>
 
-#include "e2e_process.h"
+#include "support/child_process.h"
 #include "platform/text/printable_setting.h"
 
 namespace {
@@ -15,7 +15,7 @@ TEST(SettingMessages, ControlBytesAreShownEscaped) {
 }
 
 TEST(SettingMessages, AnUnknownDisplayWithALineFeedIsStillOneLine) {
-    const e2e::Finished finished = e2e::run({"TARVENOX_DISPLAY=win\ndow\x1b[31m"}, "\033");
+    const e2e::Ended finished = e2e::run({"TARVENOX_DISPLAY=win\ndow\x1b[31m"}, "\033");
     EXPECT_EQ(finished.exitCode, 1);
     EXPECT_EQ(std::count(finished.errors.begin(), finished.errors.end(), '\n'), 1) << finished.errors;
     EXPECT_EQ(finished.errors.find('\x1b'), std::string::npos) << finished.errors;
@@ -24,7 +24,7 @@ TEST(SettingMessages, AnUnknownDisplayWithALineFeedIsStillOneLine) {
 
 TEST(SettingMessages, AnUnusableCaptureFolderWithALineFeedIsStillOneLine) {
     e2e::TempFolder folder;
-    const e2e::Finished finished =
+    const e2e::Ended finished =
         e2e::run({"TARVENOX_DISPLAY=none", "TARVENOX_CAPTURE=" + folder.file("missing\nparent/shots")}, "\033");
     EXPECT_EQ(finished.exitCode, 0);
     EXPECT_EQ(std::count(finished.errors.begin(), finished.errors.end(), '\n'), 1) << finished.errors;

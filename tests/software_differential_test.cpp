@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "platform/arith/software_unit.h"
-#include "software_x87_oracle.h"
+#include "support/software_x87_oracle.h"
 
 namespace tarvenox {
 namespace {

@@ -15,7 +15,7 @@
 #include <mpfr.h>
 
 #include "platform/arith/software_unit.h"
-#include "software_x87_oracle.h"
+#include "support/software_x87_oracle.h"
 
 namespace tarvenox {
 namespace {

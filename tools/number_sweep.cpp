@@ -15,7 +15,7 @@
 #include <thread>
 #include <vector>
 
-#include "number_reference.h"
+#include "support/number_reference.h"
 #include "platform/number/number_text.h"
 
 namespace {

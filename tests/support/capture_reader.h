@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "e2e_process.h"
+#include "support/child_process.h"
 
 namespace e2e {
 

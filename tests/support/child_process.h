@@ -1,19 +1,75 @@
 #pragma once
-// The real program started with unusual streams: standard input or output
-// closed, a pseudo-terminal on both, standard error always a pipe. Builds on
-// e2e_process.h (environment filtering, result record, file polling).
+// Runs the real program as a child: standard input and output are pipes, a
+// file, closed or a pseudo-terminal, standard error always a pipe; the
+// environment is the test's own without anything that would choose a
+// presenter, arithmetic mode or capture folder, plus what the test adds.
+#include <fcntl.h>
 #include <pty.h>
+#include <poll.h>
+#include <signal.h>
 #include <sys/ioctl.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
 #include <termios.h>
+#include <unistd.h>
 
-#include <optional>
+#include <cerrno>
+#include <chrono>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
 
-#include "e2e_capture.h"
+extern char** environ;
 
-namespace reliability {
+namespace e2e {
 
-enum class Stream { pipe, closed, terminal };
+class TempFolder {
+public:
+    TempFolder() {
+        std::string pattern = (std::filesystem::temp_directory_path() / "tarvenox-e2e-XXXXXX").string();
+        if (mkdtemp(pattern.data())) path_ = pattern;
+    }
+    ~TempFolder() {
+        std::error_code ignored;
+        if (!path_.empty()) std::filesystem::remove_all(path_, ignored);
+    }
+    const std::string& path() const { return path_; }
+    std::string file(const std::string& name) const { return path_ + "/" + name; }
+    bool has(const std::string& name) const { return std::filesystem::exists(file(name)); }
+
+private:
+    std::string path_;
+};
+
+inline std::string readFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+struct Child {
+    pid_t pid = -1;
+    int input = -1;   // write end of the child's standard input
+    int output = -1;  // read end of its standard output
+    int errors = -1;  // read end of its standard error
+};
+
+inline bool dropped(const char* entry) {
+    static const char* const names[] = {"TARVENOX_", "NO87=", "DISPLAY=", "WAYLAND_DISPLAY="};
+    for (const char* name : names)
+        if (std::strncmp(entry, name, std::strlen(name)) == 0) return true;
+    return false;
+}
+
+// file: standard input read from SpawnOptions::inputFile.
+enum class Stream { pipe, closed, terminal, file };
 
 struct Spawned {
     pid_t pid = -1;
@@ -29,6 +85,7 @@ struct SpawnOptions {
     std::vector<std::string> arguments;
     Stream input = Stream::pipe;
     Stream output = Stream::pipe;  // terminal only together with input terminal
+    std::string inputFile;         // with input file
 };
 
 inline SpawnOptions options(std::vector<std::string> environment, std::vector<std::string> arguments = {}) {
@@ -41,7 +98,7 @@ inline SpawnOptions options(std::vector<std::string> environment, std::vector<st
 inline std::vector<std::string> environmentFor(const std::vector<std::string>& extra) {
     std::vector<std::string> all;
     for (char** e = environ; *e; ++e)
-        if (!e2e::dropped(*e)) all.emplace_back(*e);
+        if (!dropped(*e)) all.emplace_back(*e);
     all.insert(all.end(), extra.begin(), extra.end());
     return all;
 }
@@ -86,6 +143,10 @@ inline Spawned spawn(const SpawnOptions& options) {
         }
         if (options.input == Stream::pipe) dup2(in[0], 0);
         if (options.input == Stream::closed) close(0);
+        if (options.input == Stream::file) {
+            const int fd = open(options.inputFile.c_str(), O_RDONLY);
+            dup2(fd, 0);
+        }
         if (options.output == Stream::pipe) dup2(out[1], 1);
         if (options.output == Stream::closed) close(1);
         dup2(err[1], 2);
@@ -222,4 +283,35 @@ inline bool oneLine(const std::string& errors) {
     return !errors.empty() && errors.find('\n') == errors.size() - 1;
 }
 
-}  // namespace reliability
+// The program with piped standard input and output, or standard input from
+// inputFile ("" closes it).
+inline Spawned start(const std::vector<std::string>& environment, const std::vector<std::string>& arguments = {},
+                     const char* inputFile = nullptr) {
+    SpawnOptions made = options(environment, arguments);
+    if (inputFile) {
+        made.input = *inputFile ? Stream::file : Stream::closed;
+        made.inputFile = inputFile;
+    }
+    return spawn(made);
+}
+
+// The whole run with the given input, closed after it.
+inline Ended run(const std::vector<std::string>& environment, const std::string& input,
+                 const std::vector<std::string>& arguments = {}) {
+    Spawned child = start(environment, arguments);
+    send(child, input);
+    closeInput(child);
+    return finish(child);
+}
+
+// Waits (generously: the machine may be busy) until a file appears.
+inline bool waitForFile(const std::string& path, std::chrono::seconds limit = std::chrono::seconds(60)) {
+    auto until = std::chrono::steady_clock::now() + limit;
+    while (std::chrono::steady_clock::now() < until) {
+        if (std::filesystem::exists(path)) return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    return false;
+}
+
+}  // namespace e2e

@@ -11,19 +11,13 @@
 #include "platform/screen/display.h"
 #include "platform/screen/screen_model.h"
 #include "platform/text/shift_jis.h"
+#include "support/failure_hooks.h"
 
 namespace tarvenox::testing {
 
-struct ServiceError : std::runtime_error {
-    explicit ServiceError(int number) : std::runtime_error("error " + std::to_string(number)), number(number) {}
-    int number;
-};
-
-inline void throwServiceError(int errorNumber, std::uint32_t) { throw ServiceError(errorNumber); }
-
 // Screen mode 88, cursor hidden, default colour table, empty screen.
 inline void startServices(ArithmeticMode mode = ArithmeticMode::coprocessor) {
-    setFailureHook(&throwServiceError);
+    setFailureHook(&throwingHook);
     selectArithmeticMode(mode);
     setScreenMode(88, 3, absent, absent, 1);
     setCursorVisible(0);

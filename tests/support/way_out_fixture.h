@@ -20,25 +20,10 @@
 #include "platform/screen/display.h"
 #include "platform/screen/screen_model.h"
 #include "platform/text/shift_jis.h"
+#include "support/failure_hooks.h"
 
 namespace tarvenox::testing {
 
-struct ProgramEnded {
-    int exitCode;
-};
-
-[[noreturn]] inline void throwingExit(int exitCode) { throw ProgramEnded{exitCode}; }
-
-// The exit code the operation ends the program with; -1 when it returns.
-template <typename Operation>
-int exitCodeOf(Operation operation) {
-    try {
-        operation();
-    } catch (const ProgramEnded& ended) {
-        return ended.exitCode;
-    }
-    return -1;
-}
 
 class WayOutTest : public ::testing::Test {
 protected:

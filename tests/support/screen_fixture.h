@@ -8,15 +8,9 @@
 #include "platform/machine/failure.h"
 #include "platform/screen/display.h"
 #include "platform/screen/screen_model.h"
+#include "support/failure_hooks.h"
 
 namespace tarvenox::testing {
-
-struct RaisedError {
-    int number;
-    std::uint32_t place;
-};
-
-inline void throwingHook(int errorNumber, std::uint32_t place) { throw RaisedError{errorNumber, place}; }
 
 class ScreenTest : public ::testing::Test {
 protected:
@@ -45,16 +39,5 @@ protected:
 
     FailureHook previousHook = nullptr;
 };
-
-// The error number an operation raises; 0 when it returns.
-template <typename Operation>
-int errorOf(Operation operation) {
-    try {
-        operation();
-    } catch (const RaisedError& error) {
-        return error.number;
-    }
-    return 0;
-}
 
 }  // namespace tarvenox::testing
