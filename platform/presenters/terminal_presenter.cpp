@@ -13,6 +13,7 @@
 #include "platform/machine/frame_clock.h"
 #include "platform/machine/stop.h"
 #include "platform/presenters/open_presenter.h"
+#include "platform/presenters/terminal_detection.h"
 #include "platform/screen/screen_model.h"
 
 namespace tarvenox {
