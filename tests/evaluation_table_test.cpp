@@ -9,6 +9,7 @@
 #include "measurement_test_support.h"
 #include "platform/arith/clock.h"
 #include "platform/keyboard/keyboard.h"
+#include "platform/keyboard/type_ahead.h"
 
 namespace tarvenox {
 namespace {

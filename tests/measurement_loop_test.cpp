@@ -12,6 +12,7 @@
 #include "measurement/measurement_variables.h"
 #include "measurement_test_support.h"
 #include "platform/keyboard/keyboard.h"
+#include "platform/keyboard/type_ahead.h"
 #include "platform/machine/presenter.h"
 #include "platform/machine/program_end.h"
 #include "platform/machine/stop.h"

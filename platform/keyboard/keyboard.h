@@ -23,11 +23,9 @@ constexpr KeyText singleKey(std::uint8_t code) { return KeyText{1, {code, 0}}; }
 constexpr KeyText doubleKey(std::uint8_t first, std::uint8_t second) { return KeyText{2, {first, second}}; }
 constexpr KeyText extendedKey(std::uint8_t code) { return KeyText{2, {0, code}}; }
 
-// Never waits: the empty text when no key is waiting.
+// Never waits: the empty text when no key is waiting. Ends the program
+// (status 0) at the end of a redirected input.
 KeyText pollKey();
-
-// Presenters hand their keys over here.
-void pushKey(KeyText key);
 
 // Type-ahead discarded (break path, closing prompt).
 void discardTypeAhead();

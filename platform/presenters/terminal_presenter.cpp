@@ -10,6 +10,8 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "platform/keyboard/terminal_key_pump.h"
+#include "platform/keyboard/terminal_raw_mode.h"
 #include "platform/machine/frame_clock.h"
 #include "platform/machine/stop.h"
 #include "platform/presenters/open_presenter.h"
