@@ -102,24 +102,26 @@ TerminalCell CellRenderer::graphicsCell(const GraphicsPlane& page, int row, int 
     return cell;
 }
 
+bool CellRenderer::continuesLeft(const ScreenModel& model, int row, int column, TerminalCell& cell) const {
+    const bool mode87 = model.mode == 87;
+    const TextCell& text = mode87 ? model.drawnText[row][column] : model.text[row][column];
+    if (text.half != CellHalf::right || column == 0) return false;
+    const TextCell& left = mode87 ? model.drawnText[row][column - 1] : model.text[row][column - 1];
+    if (left.half != CellHalf::left || left.character != text.character) return false;
+    cell = cellAt(model, row, column - 1);
+    if (!cell.wide) return false;
+    std::memset(cell.character, 0, sizeof cell.character);
+    cell.wide = false;
+    return true;
+}
+
 TerminalCell CellRenderer::cellAt(const ScreenModel& model, int row, int column) const {
+    TerminalCell continuation;
+    if (continuesLeft(model, row, column, continuation)) return continuation;
+
     const GraphicsPlane& page = model.shownPage();
     const bool mode87 = model.mode == 87;
     const TextCell& text = mode87 ? model.drawnText[row][column] : model.text[row][column];
-
-    // The right half of a double-width character: covered by its left half.
-    if (text.half == CellHalf::right && column > 0) {
-        const TextCell& left = mode87 ? model.drawnText[row][column - 1] : model.text[row][column - 1];
-        if (left.half == CellHalf::left && left.character == text.character) {
-            TerminalCell leftCell = cellAt(model, row, column - 1);
-            if (leftCell.wide) {
-                std::memset(leftCell.character, 0, sizeof leftCell.character);
-                leftCell.wide = false;
-                return leftCell;
-            }
-        }
-    }
-
     const bool wide = text.half == CellHalf::left && column + 1 < textColumns;
     const bool blank = text.character == 0x20 || text.character == 0x8140 || text.half == CellHalf::right;
     bool visible;

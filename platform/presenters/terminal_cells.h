@@ -42,6 +42,9 @@ public:
     const TerminalStyle& style() const { return style_; }
 
 private:
+    // The right half of a double-width character, covered by its left half:
+    // true with the left half's cell, emptied, in cell.
+    bool continuesLeft(const ScreenModel& model, int row, int column, TerminalCell& cell) const;
     TerminalCell graphicsCell(const GraphicsPlane& page, int row, int column) const;
 
     TerminalStyle style_;
