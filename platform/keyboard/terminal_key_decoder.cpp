@@ -12,7 +12,8 @@ namespace {
 TerminalKey plainByteKey(std::uint8_t b) {
     if (b == 0x00) return TerminalKey{false, extendedKey(3)};
     if (b == 0x1C) return TerminalKey{true, {}};  // Ctrl+\ is STOP
-    if (b == 0x7F) return TerminalKey{false, singleKey(8)};  // what Backspace sends on most terminals: the PC-9801's BS
+    // What Backspace sends on most terminals: the PC-9801's BS.
+    if (b == 0x7F) return TerminalKey{false, singleKey(8)};
     return TerminalKey{false, singleKey(b)};
 }
 

@@ -19,9 +19,9 @@ std::size_t lengthAfterLead(std::uint8_t b) {
 
 std::optional<TerminalKey> shiftJisKey(const std::uint8_t* p, std::size_t length) {
     const std::string shiftJis = utf8ToShiftJis(std::string_view(reinterpret_cast<const char*>(p), length), false);
-    if (shiftJis.size() == 1) return TerminalKey{false, singleKey(static_cast<std::uint8_t>(shiftJis[0]))};
-    if (shiftJis.size() == 2)
-        return TerminalKey{false, doubleKey(static_cast<std::uint8_t>(shiftJis[0]), static_cast<std::uint8_t>(shiftJis[1]))};
+    const auto byte = [&](std::size_t k) { return static_cast<std::uint8_t>(shiftJis[k]); };
+    if (shiftJis.size() == 1) return TerminalKey{false, singleKey(byte(0))};
+    if (shiftJis.size() == 2) return TerminalKey{false, doubleKey(byte(0), byte(1))};
     return std::nullopt;
 }
 
