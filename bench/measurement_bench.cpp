@@ -17,6 +17,7 @@
 #include "platform/arith/clock.h"
 #include "platform/arith/unit_choice.h"
 #include "platform/keyboard/keyboard.h"
+#include "platform/keyboard/type_ahead.h"
 #include "platform/machine/presenter.h"
 #include "platform/screen/display.h"
 #include "platform/screen/screen_model.h"

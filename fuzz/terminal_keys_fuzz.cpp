@@ -4,15 +4,12 @@
 #include <cstdint>
 #include <cstdlib>
 
-#include "platform/keyboard/terminal_keyboard.h"
+#include "platform/keyboard/terminal_key_decoder.h"
 #include "platform/text/shift_jis.h"
 
 using namespace tarvenox;
 
 namespace {
-std::uint64_t now = 0;
-std::uint64_t fakeClock() { return now; }
-
 void checkKey(const TerminalKey& key) {
     if (key.stop) return;
     const KeyText& text = key.text;
@@ -22,21 +19,21 @@ void checkKey(const TerminalKey& key) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    TerminalKeyDecoder decoder(&fakeClock);
-    now = 1000;
+    TerminalKeyDecoder decoder;
+    std::uint64_t now = 1000;
     std::size_t i = 0;
     TerminalKey key;
     while (i < size) {
         // The first byte of each chunk says how long the chunk is and how much time passes.
         const std::uint8_t control = data[i++];
         const std::size_t length = std::min<std::size_t>(1 + (control & 0x0F), size - i);
-        decoder.feed(data + i, length);
+        decoder.feed(data + i, length, now);
         i += length;
         now += (control >> 4) * 10;
-        while (decoder.next(key)) checkKey(key);
+        while (decoder.next(key, now)) checkKey(key);
     }
     now += 10 * TerminalKeyDecoder::escapeWaitMilliseconds;
-    while (decoder.next(key)) checkKey(key);
+    while (decoder.next(key, now)) checkKey(key);
     if (decoder.holding()) std::abort();
     return 0;
 }

@@ -9,6 +9,7 @@
 #include "support/measurement_fixture.h"
 #include "platform/arith/clock.h"
 #include "platform/keyboard/keyboard.h"
+#include "platform/keyboard/type_ahead.h"
 
 namespace tarvenox {
 namespace {

@@ -5,6 +5,7 @@
 
 #include "platform/keyboard/key_source.h"
 #include "platform/keyboard/keyboard.h"
+#include "platform/keyboard/type_ahead.h"
 #include "platform/machine/presenter.h"
 #include "platform/machine/streams.h"
 

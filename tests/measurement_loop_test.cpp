@@ -13,6 +13,7 @@
 #include "support/measurement_fixture.h"
 #include "platform/ending/ways_out.h"
 #include "platform/keyboard/keyboard.h"
+#include "platform/keyboard/type_ahead.h"
 #include "platform/machine/presenter.h"
 #include "platform/machine/program_end.h"
 #include "platform/machine/stop.h"

@@ -11,6 +11,7 @@
 #include "measurement/timed_loops.h"
 #include "platform/arith/unit_choice.h"
 #include "platform/keyboard/keyboard.h"
+#include "platform/keyboard/type_ahead.h"
 
 namespace tarvenox::testing {
 namespace {

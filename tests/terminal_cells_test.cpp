@@ -9,7 +9,9 @@
 #include <string>
 
 #include "platform/presenters/terminal_cells.h"
+#include "platform/presenters/terminal_detection.h"
 #include "platform/presenters/terminal_frame.h"
+#include "platform/presenters/terminal_palette.h"
 #include "platform/screen/compose.h"
 
 namespace tarvenox {

@@ -1,5 +1,5 @@
-// The terminal's bytes and escape sequences as key texts, with a clock the
-// test moves by hand.
+// The terminal's bytes and escape sequences as key texts, at times the test
+// moves by hand.
 #include <gtest/gtest.h>
 #include <pty.h>
 #include <termios.h>
@@ -8,7 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/keyboard/terminal_keyboard.h"
+#include "platform/keyboard/terminal_key_decoder.h"
+#include "platform/keyboard/terminal_key_pump.h"
+#include "platform/keyboard/terminal_raw_mode.h"
 
 namespace tarvenox {
 
@@ -21,25 +23,24 @@ void PrintTo(const TerminalKey& k, std::ostream* os) {
 namespace {
 
 std::uint64_t fakeNow = 0;
-std::uint64_t fakeClock() { return fakeNow; }
 
 TerminalKey key(KeyText text) { return TerminalKey{false, text}; }
 const TerminalKey stopKey{true, {}};
 
-std::vector<TerminalKey> drain(TerminalKeyDecoder& decoder) {
+std::vector<TerminalKey> drain(TerminalKeyDecoder& decoder, std::uint64_t now) {
     std::vector<TerminalKey> keys;
     TerminalKey k;
-    while (decoder.next(k)) keys.push_back(k);
+    while (decoder.next(k, now)) keys.push_back(k);
     return keys;
 }
 
 std::vector<TerminalKey> decodeAll(const std::string& bytes) {
     fakeNow = 1000;
-    TerminalKeyDecoder decoder(&fakeClock);
-    decoder.feed(bytes.data(), bytes.size());
-    std::vector<TerminalKey> keys = drain(decoder);
+    TerminalKeyDecoder decoder;
+    decoder.feed(bytes.data(), bytes.size(), fakeNow);
+    std::vector<TerminalKey> keys = drain(decoder, fakeNow);
     fakeNow += TerminalKeyDecoder::escapeWaitMilliseconds;
-    for (const TerminalKey& k : drain(decoder)) keys.push_back(k);
+    for (const TerminalKey& k : drain(decoder, fakeNow)) keys.push_back(k);
     return keys;
 }
 
@@ -107,62 +108,62 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(TerminalKeyDecoder, HoldsALoneEscapeUntilTheWaitIsOver) {
     fakeNow = 500;
-    TerminalKeyDecoder decoder(&fakeClock);
-    decoder.feed("\x1b", 1);
+    TerminalKeyDecoder decoder;
+    decoder.feed("\x1b", 1, fakeNow);
     TerminalKey k;
-    EXPECT_FALSE(decoder.next(k));
+    EXPECT_FALSE(decoder.next(k, fakeNow));
     fakeNow += TerminalKeyDecoder::escapeWaitMilliseconds - 1;
-    EXPECT_FALSE(decoder.next(k));
+    EXPECT_FALSE(decoder.next(k, fakeNow));
     EXPECT_TRUE(decoder.holding());
     fakeNow += 1;
-    ASSERT_TRUE(decoder.next(k));
+    ASSERT_TRUE(decoder.next(k, fakeNow));
     EXPECT_EQ(k, key(singleKey(27)));
     EXPECT_FALSE(decoder.holding());
 }
 
 TEST(TerminalKeyDecoder, ASequenceSplitAcrossReadsIsNotEscape) {
     fakeNow = 500;
-    TerminalKeyDecoder decoder(&fakeClock);
-    decoder.feed("\x1b", 1);
+    TerminalKeyDecoder decoder;
+    decoder.feed("\x1b", 1, fakeNow);
     TerminalKey k;
     fakeNow += 30;
-    EXPECT_FALSE(decoder.next(k));
-    decoder.feed("[", 1);
+    EXPECT_FALSE(decoder.next(k, fakeNow));
+    decoder.feed("[", 1, fakeNow);
     fakeNow += 30;  // 60 ms after the Escape, 30 after the last byte
-    EXPECT_FALSE(decoder.next(k));
-    decoder.feed("1;5", 3);
-    decoder.feed("P", 1);
-    ASSERT_TRUE(decoder.next(k));
+    EXPECT_FALSE(decoder.next(k, fakeNow));
+    decoder.feed("1;5", 3, fakeNow);
+    decoder.feed("P", 1, fakeNow);
+    ASSERT_TRUE(decoder.next(k, fakeNow));
     EXPECT_EQ(k, key(extendedKey(94)));
-    EXPECT_FALSE(decoder.next(k));
+    EXPECT_FALSE(decoder.next(k, fakeNow));
 }
 
 TEST(TerminalKeyDecoder, AnUnfinishedSequenceAfterTheWaitIsItsBytes) {
     fakeNow = 0;
-    TerminalKeyDecoder decoder(&fakeClock);
-    decoder.feed("\x1b[", 2);
+    TerminalKeyDecoder decoder;
+    decoder.feed("\x1b[", 2, fakeNow);
     fakeNow = 100;
-    EXPECT_EQ(drain(decoder), (std::vector<TerminalKey>{key(singleKey(27)), key(singleKey('['))}));
+    EXPECT_EQ(drain(decoder, fakeNow), (std::vector<TerminalKey>{key(singleKey(27)), key(singleKey('['))}));
 }
 
 TEST(TerminalKeyDecoder, UtfEightSplitAcrossReads) {
     fakeNow = 0;
-    TerminalKeyDecoder decoder(&fakeClock);
-    decoder.feed("\xe3", 1);
+    TerminalKeyDecoder decoder;
+    decoder.feed("\xe3", 1, fakeNow);
     TerminalKey k;
-    EXPECT_FALSE(decoder.next(k));
-    decoder.feed("\x81\x82", 2);
-    ASSERT_TRUE(decoder.next(k));
+    EXPECT_FALSE(decoder.next(k, fakeNow));
+    decoder.feed("\x81\x82", 2, fakeNow);
+    ASSERT_TRUE(decoder.next(k, fakeNow));
     EXPECT_EQ(k, key(doubleKey(0x82, 0xA0)));
 }
 
 TEST(TerminalKeyDecoder, ClearDiscardsHeldAndReadyKeys) {
     fakeNow = 0;
-    TerminalKeyDecoder decoder(&fakeClock);
-    decoder.feed("ab\x1b", 3);
+    TerminalKeyDecoder decoder;
+    decoder.feed("ab\x1b", 3, fakeNow);
     decoder.clear();
     fakeNow = 100;
-    EXPECT_TRUE(drain(decoder).empty());
+    EXPECT_TRUE(drain(decoder, fakeNow).empty());
 }
 
 TEST(TerminalKeyDecoder, ALongPasteIsDecodedWhole) {
@@ -191,8 +192,9 @@ TEST(TerminalRawMode, OnAndOffRestoresTheAttributes) {
         // Read directly through the decoder (pushKey belongs to the buffer).
         std::uint8_t buffer[16];
         const ssize_t got = read(slave, buffer, sizeof buffer);
-        if (got > 0) decoder.feed(buffer, static_cast<std::size_t>(got));
-        for (const TerminalKey& k : drain(decoder)) keys.push_back(k);
+        const std::uint64_t now = monotonicMilliseconds();
+        if (got > 0) decoder.feed(buffer, static_cast<std::size_t>(got), now);
+        for (const TerminalKey& k : drain(decoder, now)) keys.push_back(k);
         if (keys.size() < 2) usleep(1000);
     }
     EXPECT_EQ(keys, (std::vector<TerminalKey>{key(singleKey(13)), key(extendedKey(72))}));

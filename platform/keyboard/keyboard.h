@@ -31,9 +31,6 @@ KeyText pollKey();
 // True once the redirected input has ended: no key will ever come.
 bool keyInputEnded();
 
-// Presenters hand their keys over here.
-void pushKey(KeyText key);
-
 // Type-ahead discarded (break path, closing prompt).
 void discardTypeAhead();
 

@@ -5,14 +5,11 @@
 
 #include <cerrno>
 
+#include "platform/keyboard/keyboard_state.h"
 #include "platform/text/shift_jis.h"
 
 namespace tarvenox {
 namespace {
-
-bool leadPending = false;
-std::uint8_t pendingLead = 0;
-bool inputEnded = false;
 
 // 1: a byte read; 0: nothing waiting; -1: end of input (or an error, which
 // ends the input the same way).
@@ -36,10 +33,10 @@ int readByte(int fd, std::uint8_t& byte) {
 }  // namespace
 
 InputState readRedirectedKey(int fd, KeyText& key) {
-    if (inputEnded) {
-        if (leadPending) {
-            leadPending = false;
-            key = singleKey(pendingLead);
+    if (keyboardState.redirectedEnded) {
+        if (keyboardState.leadPending) {
+            keyboardState.leadPending = false;
+            key = singleKey(keyboardState.pendingLead);
             return InputState::key;
         }
         return InputState::ended;
@@ -48,18 +45,18 @@ InputState readRedirectedKey(int fd, KeyText& key) {
         std::uint8_t byte = 0;
         int result = readByte(fd, byte);
         if (result < 0) {
-            inputEnded = true;
+            keyboardState.redirectedEnded = true;
             return readRedirectedKey(fd, key);
         }
         if (result == 0) return InputState::nothingYet;
-        if (leadPending) {
-            leadPending = false;
-            key = doubleKey(pendingLead, byte);
+        if (keyboardState.leadPending) {
+            keyboardState.leadPending = false;
+            key = doubleKey(keyboardState.pendingLead, byte);
             return InputState::key;
         }
         if (isLeadByte(byte)) {
-            leadPending = true;
-            pendingLead = byte;
+            keyboardState.leadPending = true;
+            keyboardState.pendingLead = byte;
             continue;
         }
         key = singleKey(byte);
@@ -68,8 +65,8 @@ InputState readRedirectedKey(int fd, KeyText& key) {
 }
 
 void resetRedirectedInput() {
-    leadPending = false;
-    inputEnded = false;
+    keyboardState.leadPending = false;
+    keyboardState.redirectedEnded = false;
 }
 
 }  // namespace tarvenox

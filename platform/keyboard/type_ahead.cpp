@@ -1,35 +1,28 @@
 #include "platform/keyboard/type_ahead.h"
 
-#include <array>
+#include "platform/keyboard/keyboard_state.h"
 
 namespace tarvenox {
-namespace {
-
-// Like a hardware keyboard buffer: small, and a full buffer drops new keys.
-constexpr int bufferSize = 64;
-std::array<KeyText, bufferSize> buffer;
-int head = 0;
-int count = 0;
-
-}  // namespace
 
 void pushKey(KeyText key) {
-    if (key.empty() || count == bufferSize) return;
-    buffer[(head + count) % bufferSize] = key;
-    ++count;
+    KeyboardState& k = keyboardState;
+    if (key.empty() || k.typeAheadCount == typeAheadSize) return;
+    k.typeAhead[(k.typeAheadHead + k.typeAheadCount) % typeAheadSize] = key;
+    ++k.typeAheadCount;
 }
 
 KeyText takeBufferedKey() {
-    if (count == 0) return {};
-    KeyText key = buffer[head];
-    head = (head + 1) % bufferSize;
-    --count;
+    KeyboardState& k = keyboardState;
+    if (k.typeAheadCount == 0) return {};
+    KeyText key = k.typeAhead[k.typeAheadHead];
+    k.typeAheadHead = (k.typeAheadHead + 1) % typeAheadSize;
+    --k.typeAheadCount;
     return key;
 }
 
 void clearKeyBuffer() {
-    head = 0;
-    count = 0;
+    keyboardState.typeAheadHead = 0;
+    keyboardState.typeAheadCount = 0;
 }
 
 }  // namespace tarvenox

@@ -4,6 +4,10 @@
 
 namespace tarvenox {
 
+// Presenters hand their keys over here. An empty key, or any key while the
+// buffer is full, is dropped.
+void pushKey(KeyText key);
+
 // The oldest waiting key, or the empty text.
 KeyText takeBufferedKey();
 void clearKeyBuffer();

@@ -3,6 +3,8 @@
 #include <cstdio>
 #include <cstring>
 
+#include "platform/presenters/terminal_palette.h"
+
 namespace tarvenox {
 
 namespace {

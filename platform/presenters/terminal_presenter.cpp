@@ -10,10 +10,13 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "platform/keyboard/terminal_key_pump.h"
+#include "platform/keyboard/terminal_raw_mode.h"
 #include "platform/machine/frame_clock.h"
 #include "platform/machine/stop.h"
 #include "platform/machine/streams.h"
 #include "platform/presenters/open_presenter.h"
+#include "platform/presenters/terminal_detection.h"
 #include "platform/screen/screen_model.h"
 
 namespace tarvenox {

@@ -8,7 +8,7 @@
 #include <memory>
 #include <string>
 
-#include "platform/keyboard/terminal_keyboard.h"
+#include "platform/keyboard/terminal_key_decoder.h"
 #include "platform/machine/presenter.h"
 #include "platform/presenters/terminal_cells.h"
 #include "platform/presenters/terminal_frame.h"

@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "platform/keyboard/type_ahead.h"
 #include "platform/machine/frame_clock.h"
 #include "platform/machine/stop.h"
 #include "platform/presenters/open_presenter.h"

@@ -1,0 +1,48 @@
+#include "platform/keyboard/terminal_raw_mode.h"
+
+#include <termios.h>
+#include <unistd.h>
+
+#include <csignal>
+
+#include "platform/keyboard/keyboard_state.h"
+
+namespace tarvenox {
+volatile std::sig_atomic_t rawModeFd = -1;
+
+bool enterTerminalRawMode(int fd, bool keepQuitSignal) {
+    if (rawModeFd >= 0) return true;
+    struct termios attributes {};
+    if (tcgetattr(fd, &attributes) != 0) return false;
+    keyboardState.savedAttributes = attributes;
+    attributes.c_iflag &= ~(IGNBRK | BRKINT | PARMRK | ISTRIP | INLCR | IGNCR | ICRNL | IXON | IXOFF);
+    attributes.c_lflag &= ~(ECHO | ECHONL | ICANON | IEXTEN);
+    if (keepQuitSignal) {
+        // Only the quit character still signals.
+        attributes.c_cc[VINTR] = _POSIX_VDISABLE;
+        attributes.c_cc[VSUSP] = _POSIX_VDISABLE;
+        attributes.c_lflag |= ISIG;
+    } else {
+        attributes.c_lflag &= ~ISIG;
+    }
+    attributes.c_cflag &= ~(CSIZE | PARENB);
+    attributes.c_cflag |= CS8;
+    attributes.c_cc[VMIN] = 0;
+    attributes.c_cc[VTIME] = 0;
+    if (tcsetattr(fd, TCSANOW, &attributes) != 0) return false;
+    rawModeFd = fd;
+    return true;
+}
+
+void leaveTerminalRawMode() {
+    const int fd = rawModeFd;
+    if (fd < 0) return;
+    rawModeFd = -1;
+    // tcsetattr is async-signal-safe; TCSANOW so a stopped output never
+    // holds the way out.
+    tcsetattr(fd, TCSANOW, &keyboardState.savedAttributes);
+}
+
+bool terminalRawModeActive() { return rawModeFd >= 0; }
+
+}  // namespace tarvenox

@@ -1,0 +1,19 @@
+#pragma once
+// A text terminal in raw mode, and back as it was.
+namespace tarvenox {
+
+// Raw mode: no echo, no line buffering, no CR/LF translation on input, no
+// flow control, Ctrl+C, Ctrl+Z and Ctrl+\ plain bytes, and reads that never
+// wait (VMIN 0, VTIME 0), so a read after poll cannot block even if the byte
+// was taken meanwhile. Output processing stays on (LF still starts a line).
+// With keepQuitSignal, Ctrl+\ keeps raising SIGQUIT (so a break works while
+// nobody reads the terminal); Ctrl+C and Ctrl+Z stay plain bytes.
+// The attributes before the first call are saved; false when fd is not a
+// terminal. Calling it again while raw does nothing.
+bool enterTerminalRawMode(int fd, bool keepQuitSignal = false);
+// Saved attributes back. Async-signal-safe, and does nothing when raw mode is
+// not on, so every way out may call it.
+void leaveTerminalRawMode();
+bool terminalRawModeActive();
+
+}  // namespace tarvenox
