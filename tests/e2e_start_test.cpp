@@ -69,6 +69,18 @@ TEST(E2eStart, DisplaySettingThatCannotBeMetEndsBeforeTheFirstStep) {
     }
 }
 
+// Without a display the window's libraries would have their say on standard
+// error as well (one of them when XDG_RUNTIME_DIR is unset): only the
+// program's line may stand there.
+TEST(E2eStart, WindowWithoutADisplayGivesTheProgramsLineOnly) {
+    unsetenv("XDG_RUNTIME_DIR");  // the children inherit this process's environment
+    e2e::Finished run = e2e::run({"TARVENOX_DISPLAY=window"}, "\x1b");
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_EQ(run.output, "");
+    EXPECT_EQ(run.errors.find('\n'), run.errors.size() - 1) << run.errors;  // one line
+    EXPECT_EQ(run.errors.rfind("tarvenox: TARVENOX_DISPLAY=window: ", 0), 0u) << run.errors;
+}
+
 TEST(E2eStart, WithoutAnySettingAndNoTerminalItRunsHeadless) {
     e2e::Finished run = e2e::run({}, "\x1b");
     EXPECT_EQ(run.exitCode, 0);

@@ -54,7 +54,8 @@ public:
 
 private:
     WindowPresenter() = default;
-    bool create(const Options& options, std::string& whyNot);
+    // warning: a line about a bad scale setting, for the caller to write.
+    bool create(const Options& options, std::string& whyNot, std::string& warning);
     void drawFrame(bool blinkLit);
 
     SDL_Window* window = nullptr;
