@@ -35,14 +35,15 @@ constexpr std::string_view lcdOption = "/L";
 constexpr std::string_view eightColourOption = "/8";
 
 // The tail as MS-DOS stores it: one blank, then the arguments in Shift-JIS
-// joined by blanks, cut where the space runs out. A lead byte whose second
-// byte does not fit is dropped with it.
+// joined by blanks, cut where the space runs out. A character without a
+// Shift-JIS form keeps its place as one byte, so text before a slash still
+// counts. A lead byte whose second byte does not fit is dropped with it.
 std::string storedTail() {
     if (arguments.empty()) return {};
     std::string joined;
     for (const std::string& argument : arguments) {
         joined.push_back(' ');
-        joined += utf8ToShiftJis(argument);
+        joined += utf8ToShiftJisInPlace(argument);
     }
     std::size_t kept = 0;
     while (kept < joined.size() && kept < tailCapacity) {

@@ -8,6 +8,7 @@
 #include <cstdlib>
 
 #include "steps/color_table.h"
+#include "app/command_line_answers.h"
 #include "app/display_options.h"
 #include "app/main_screen.h"
 #include "platform/arith/unit_choice.h"
@@ -33,6 +34,13 @@ int programEntry(int argc, char** argv, char** envp, const PresenterFactories& f
     guardStandardStreams();
 
     const Settings settings = readSettings(argc, argv, envp);
+    // Before anything else is written or opened: the answer is all a user
+    // asking for it expects.
+    if (const CommandLineAnswer answer = commandLineAnswer(settings.arguments); answer != CommandLineAnswer::none) {
+        const std::string text = answerText(answer);
+        writeAll(programOutput(), text.data(), text.size());
+        return 0;
+    }
     UnitChoice unit = chooseUnit(settings.no87);
     if (!unit.echo.empty()) {
         std::string line = unit.echo + "\r\n";

@@ -4,6 +4,10 @@ install(TARGETS tarvenox tarvenox-report RUNTIME DESTINATION ${CMAKE_INSTALL_BIN
 install(FILES ${CMAKE_SOURCE_DIR}/docs/tarvenox.1 ${CMAKE_SOURCE_DIR}/docs/tarvenox-report.1
         DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
 install(FILES ${CMAKE_SOURCE_DIR}/README.md DESTINATION ${CMAKE_INSTALL_DOCDIR})
+# The launcher entry, the metainfo and the icons (cmake/desktop.cmake).
+install(FILES ${CMAKE_SOURCE_DIR}/desktop/${TARVENOX_DESKTOP_ID}.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
+install(FILES ${CMAKE_SOURCE_DIR}/desktop/${TARVENOX_DESKTOP_ID}.metainfo.xml DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
+install(DIRECTORY ${TARVENOX_ICONS} DESTINATION ${CMAKE_INSTALL_DATADIR}/icons)
 
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME tarvenox)

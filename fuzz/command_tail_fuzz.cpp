@@ -19,7 +19,8 @@ namespace {
 
 std::string modelTail(const std::vector<std::string>& arguments) {
     std::string stored;
-    for (const auto& argument : arguments) stored += " " + utf8ToShiftJis(argument);
+    // A character without a Shift-JIS form stands as one byte.
+    for (const auto& argument : arguments) stored += " " + utf8ToShiftJisInPlace(argument);
     // 126 bytes fit before the carriage return; a lead byte without its second byte goes.
     std::string cut;
     for (std::size_t i = 0; i < stored.size();) {

@@ -14,6 +14,17 @@ for path in ./usr/bin/tarvenox ./usr/bin/tarvenox-report ./usr/share/man/man1/ta
   ./usr/share/man/man1/tarvenox-report.1 ./usr/share/doc/tarvenox/README.md; do
   grep -q " $path\$" <<<"$contents" || { echo "package lacks $path" >&2; exit 1; }
 done
+# Desktop integration: the launcher entry and the metainfo valid, the icon in
+# every hicolor size, all as the package ships them.
+unpacked=$(mktemp -d)
+trap 'rm -rf "$unpacked"' EXIT
+dpkg-deb -x "$deb" "$unpacked"
+desktop-file-validate "$unpacked/usr/share/applications/invalid.tarvenox.Tarvenox.desktop"
+appstreamcli validate --no-net "$unpacked/usr/share/metainfo/invalid.tarvenox.Tarvenox.metainfo.xml"
+for size in 32 64 128 256; do
+  file "$unpacked/usr/share/icons/hicolor/${size}x$size/apps/tarvenox.png" | grep -q "PNG image data, $size x $size," ||
+    { echo "package lacks the ${size}x$size icon" >&2; exit 1; }
+done
 depends=$(dpkg-deb -f "$deb" Depends)
 echo "depends: $depends"
 for lib in libc6 libsdl2 libpng16; do

@@ -12,6 +12,7 @@ packages=(
   clang libclang-rt-14-dev
   dpkg-dev file python3
   nlohmann-json3-dev
+  desktop-file-utils appstream
 )
 if [ "${1:-}" = "--run-only" ]; then
   packages=(g++ cmake make pkg-config libsdl2-dev libpng-dev unifont nlohmann-json3-dev)

@@ -73,6 +73,14 @@ const OptionCase optionCases[] = {
     // Full-width slash and L are double-byte characters, not options.
     {{"／Ｌ"}, Map::defaults, false},
     {{"／８"}, Map::defaults, false},
+    // A character without a Shift-JIS form still stands before the option.
+    {{"é/8"}, Map::defaults, false},
+    {{"€/8"}, Map::defaults, false},
+    {{"\u00A0/L"}, Map::defaults, false},
+    {{"/éL"}, Map::defaults, false},
+    {{"/xL"}, Map::defaults, false},
+    {{"x/8"}, Map::defaults, false},
+    {{"é", "/8", "/L"}, Map::lcd, false},
     // The tail ends at a carriage return.
     {{"/L\r/8"}, Map::lcd, false},
     {{"x\r/L"}, Map::defaults, false},
@@ -111,6 +119,8 @@ const TailCase tailCases[] = {
     // Bytes that are not UTF-8 are kept; 0x82 then pairs with the next byte.
     {{"\x82z/l"}, "\x82z/L"},
     {{"a\rb"}, "A"},
+    // One byte in place of each character without a Shift-JIS form.
+    {{"é€/l", "\U0001F600"}, "?" "?/L ?"},
     // 126 bytes fit after the blank the tail starts with ...
     {{std::string(125, 'a') + "b"}, std::string(125, 'A')},
     {{std::string(123, 'a') + "あ"}, std::string(123, 'A') + "\x82\xA0"},

@@ -69,10 +69,59 @@ TEST(E2eStart, DisplaySettingThatCannotBeMetEndsBeforeTheFirstStep) {
     }
 }
 
+// Without a display the window's libraries would have their say on standard
+// error as well (one of them when XDG_RUNTIME_DIR is unset): only the
+// program's line may stand there.
+TEST(E2eStart, WindowWithoutADisplayGivesTheProgramsLineOnly) {
+    unsetenv("XDG_RUNTIME_DIR");  // the children inherit this process's environment
+    e2e::Ended run = e2e::run({"TARVENOX_DISPLAY=window"}, "\x1b");
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_EQ(run.output, "");
+    EXPECT_EQ(run.errors.find('\n'), run.errors.size() - 1) << run.errors;  // one line
+    EXPECT_EQ(run.errors.rfind("tarvenox: TARVENOX_DISPLAY=window: ", 0), 0u) << run.errors;
+}
+
 TEST(E2eStart, WithoutAnySettingAndNoTerminalItRunsHeadless) {
     e2e::Ended run = e2e::run({}, "\x1b");
     EXPECT_EQ(run.exitCode, 0);
     EXPECT_EQ(run.errors, "");
+}
+
+// --help and --version alone answer on standard output and end before
+// anything else: no echo, no display (one that cannot open would fail), no
+// capture.
+TEST(E2eStart, HelpOrVersionAloneAnswersAndEnds) {
+    struct Case {
+        const char* argument;
+        const char* wanted;
+    };
+    for (const Case& c : {Case{"--help", "Usage: tarvenox [/L | /8]\n"}, Case{"--version", "tarvenox 1.50\n"}}) {
+        SCOPED_TRACE(c.argument);
+        e2e::TempFolder captures;
+        e2e::Ended run = e2e::run(
+            {"TARVENOX_DISPLAY=terminal", "NO87=soft", "TARVENOX_CAPTURE=" + captures.path()}, "\x1b", {c.argument});
+        EXPECT_EQ(run.exitCode, 0);
+        EXPECT_EQ(run.output.rfind(c.wanted, 0), 0u) << run.output;
+        EXPECT_EQ(run.errors, "");
+        EXPECT_FALSE(captures.has("0001.json"));
+    }
+    const std::string usage = e2e::run({}, "", {"--help"}).output;
+    for (const char* named : {"/L", "/8", "NO87", "TARVENOX_DISPLAY", "TARVENOX_SCALE", "TARVENOX_CAPTURE",
+                              "TARVENOX_REPORT", "NO_COLOR", "Return", "Escape", "man tarvenox"})
+        EXPECT_NE(usage.find(named), std::string::npos) << named;
+}
+
+TEST(E2eStart, EveryOtherCommandLineIsACommandTail) {
+    const std::vector<std::vector<std::string>> lines = {
+        {"--help", "x"}, {"--version", "--help"}, {"--HELP"}, {" --help"}, {"--help "}, {"-h"}, {"/8", "--help"}};
+    for (const auto& line : lines) {
+        SCOPED_TRACE(line[0]);
+        e2e::TempFolder captures;
+        e2e::Ended run = e2e::run({headless, "TARVENOX_CAPTURE=" + captures.path()}, "\x1b", line);
+        EXPECT_EQ(run.exitCode, 0);
+        EXPECT_EQ(run.output, "");
+        EXPECT_TRUE(captures.has("0001.json"));  // the main screen
+    }
 }
 
 }  // namespace

@@ -57,6 +57,24 @@ TEST_F(ReliabilityWindow, BadScaleGivesOneLineAndTheDefault) {
     }
 }
 
+TEST_F(ReliabilityWindow, RefusedConnectionGivesTheProgramsLineOnly) {
+    e2e::TempFolder folder;
+    // The server wants a cookie the program does not have. Asked for, the
+    // window fails with one line of the program's own; unasked, the program
+    // goes on without a window and says nothing.
+    const std::string script =
+        "printf '\\033' | XAUTHORITY=/dev/null TARVENOX_DISPLAY=window \"$1\" >\"$2/out.1\" 2>\"$2/err.1\"; "
+        "echo $? >\"$2/rc.1\"; "
+        "printf '\\033' | XAUTHORITY=/dev/null \"$1\" >\"$2/out.2\" 2>\"$2/err.2\"; echo $? >\"$2/rc.2\"";
+    ASSERT_TRUE(inX(script, folder)) << e2e::readFile(folder.file("script.out"));
+    EXPECT_EQ(e2e::readFile(folder.file("rc.1")), "1\n");
+    const std::string errors = e2e::readFile(folder.file("err.1"));
+    EXPECT_TRUE(e2e::oneLine(errors)) << errors;
+    EXPECT_EQ(errors.rfind("tarvenox: TARVENOX_DISPLAY=window: ", 0), 0u) << errors;
+    EXPECT_EQ(e2e::readFile(folder.file("rc.2")), "0\n");
+    EXPECT_EQ(e2e::readFile(folder.file("err.2")), "");
+}
+
 TEST_F(ReliabilityWindow, ClosedStandardInputLeavesTheKeysToTheWindow) {
     e2e::TempFolder folder;
     // Escape typed into the window: Quit clears the screen (a second capture)

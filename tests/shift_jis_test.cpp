@@ -16,6 +16,7 @@ TEST(ShiftJis, InvalidUtf8IsKeptOrDropped) {
     EXPECT_EQ(utf8ToShiftJis("a\xFF" "b"), "a\xFF" "b");
     EXPECT_EQ(utf8ToShiftJis("a\xFF" "b", false), "ab");
     EXPECT_EQ(utf8ToShiftJis("x\U0001F600y"), "xy");  // no Shift-JIS form
+    EXPECT_EQ(utf8ToShiftJisInPlace("x\U0001F600é\xFF" "y"), "x??\xFF" "y");
 }
 
 TEST(ShiftJis, CellCharactersShowYenAndOverline) {

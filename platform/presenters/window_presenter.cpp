@@ -12,6 +12,7 @@
 #include "platform/machine/frame_clock.h"
 #include "platform/machine/stop.h"
 #include "platform/presenters/open_presenter.h"
+#include "platform/presenters/quiet_standard_error.h"
 #include "platform/presenters/window_copy.h"
 #include "platform/presenters/window_scale.h"
 #include "platform/screen/compose.h"
@@ -32,19 +33,31 @@ constexpr double mostPresentingShare = 0.1;
 
 std::string sdlError(const char* what) { return std::string(what) + ": " + SDL_GetError(); }
 
+// SDL's own log stays unwritten: what goes wrong reaches the program's
+// message through SDL_GetError.
+void dropSdlLog(void*, int, SDL_LogPriority, const char*) {}
+
 }  // namespace
 
 std::unique_ptr<WindowPresenter> WindowPresenter::open(const Options& options, std::string& whyNot) {
     std::unique_ptr<WindowPresenter> presenter(new WindowPresenter);
-    if (!presenter->create(options, whyNot)) {
-        presenter->shutdown();
-        return nullptr;
+    std::string warning;
+    bool made;
+    {
+        // Xlib, libwayland and the GL drivers write to standard error
+        // directly while SDL looks for a display and makes the window.
+        const QuietStandardError quiet;
+        made = presenter->create(options, whyNot, warning);
+        if (!made) presenter->shutdown();
     }
+    if (!warning.empty()) std::fprintf(stderr, "%s\n", warning.c_str());
+    if (!made) return nullptr;
     return presenter;
 }
 
-bool WindowPresenter::create(const Options& options, std::string& whyNot) {
+bool WindowPresenter::create(const Options& options, std::string& whyNot, std::string& warning) {
     copyFolder = options.copyFolder;
+    SDL_LogSetOutputFunction(&dropSdlLog, nullptr);
     // SIGINT and SIGTERM belong to the program's own handlers, which turn
     // them into STOP; SDL would make them quit events instead.
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
@@ -67,9 +80,7 @@ bool WindowPresenter::create(const Options& options, std::string& whyNot) {
     SDL_Rect usable{0, 0, screenWidth, screenHeight};
     const bool knowsDesktop = SDL_GetDisplayUsableBounds(0, &usable) == 0;
     const int fitting = fittingScale(usable.w, usable.h);
-    std::string warning;
     frameScale = options.scale > 0 ? options.scale : chooseScale(options.scaleSetting.c_str(), fitting, warning);
-    if (!warning.empty()) std::fprintf(stderr, "%s\n", warning.c_str());
     const bool defaultScale = options.scale <= 0 && options.scaleSetting.empty();
 
     window = SDL_CreateWindow("TARVENOX", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, screenWidth * frameScale,

@@ -23,6 +23,8 @@ constexpr bool blinkLitAt(std::uint64_t ms) { return (ms / blinkHalfPeriodMs) % 
 class WindowPresenter final : public Presenter {
 public:
     struct Options {
+        Options() = default;
+        Options(int wholeScale, bool ownFrameClock) : scale(wholeScale), frameClock(ownFrameClock) {}
         int scale = 0;           // 0: the scale setting, else the largest that fits the desktop
         bool frameClock = true;  // false: frames only when presentNow is called
         std::string scaleSetting;   // TARVENOX_SCALE
@@ -54,7 +56,8 @@ public:
 
 private:
     WindowPresenter() = default;
-    bool create(const Options& options, std::string& whyNot);
+    // warning: a line about a bad scale setting, for the caller to write.
+    bool create(const Options& options, std::string& whyNot, std::string& warning);
     void drawFrame(bool blinkLit);
 
     SDL_Window* window = nullptr;

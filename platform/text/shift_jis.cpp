@@ -118,7 +118,9 @@ std::string cellCharacterToUtf8(std::uint16_t code) {
     return shiftJisToUtf8(std::string_view(bytes, length));
 }
 
-std::string utf8ToShiftJis(std::string_view utf8, bool keepInvalid) {
+namespace {
+
+std::string convertFromUtf8(std::string_view utf8, bool keepInvalid, char unconvertible) {
     std::string out;
     out.reserve(utf8.size());
     std::size_t i = 0;
@@ -131,12 +133,18 @@ std::string utf8ToShiftJis(std::string_view utf8, bool keepInvalid) {
         }
         if (length == 1) {
             out.push_back(utf8[i]);
-        } else {
-            convertOne(fromUtf8(), utf8.data() + i, length, out);  // no Shift-JIS form: dropped
+        } else if (!convertOne(fromUtf8(), utf8.data() + i, length, out) && unconvertible != '\0') {
+            out.push_back(unconvertible);
         }
         i += length;
     }
     return out;
 }
+
+}  // namespace
+
+std::string utf8ToShiftJis(std::string_view utf8, bool keepInvalid) { return convertFromUtf8(utf8, keepInvalid, '\0'); }
+
+std::string utf8ToShiftJisInPlace(std::string_view utf8) { return convertFromUtf8(utf8, true, unconvertibleByte); }
 
 }  // namespace tarvenox

@@ -21,4 +21,12 @@ std::string cellCharacterToUtf8(std::uint16_t code);
 // bytes that are not valid UTF-8 are kept as they are when keepInvalid.
 std::string utf8ToShiftJis(std::string_view utf8, bool keepInvalid = true);
 
+// The byte that stands for a character without a Shift-JIS form where the
+// character's place matters: no option letter, no slash, no blank.
+constexpr char unconvertibleByte = '?';
+
+// As utf8ToShiftJis keeping invalid bytes, but each character without a
+// Shift-JIS form leaves unconvertibleByte in its place.
+std::string utf8ToShiftJisInPlace(std::string_view utf8);
+
 }  // namespace tarvenox

@@ -1,0 +1,108 @@
+// Draws the program's icon with its own screen: the title band's colours
+// over a framed graph with the reference bar and a result bar, composed as
+// the window shows it, written as PNGs of the hicolor sizes. Run at build
+// time.
+#include <sys/stat.h>
+
+#include <cerrno>
+#include <cstdint>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "platform/capture/png_file.h"
+#include "platform/screen/compose.h"
+#include "platform/screen/display.h"
+#include "platform/screen/screen_model.h"
+#include "platform/text/shift_jis.h"
+
+namespace {
+
+using namespace tarvenox;
+
+constexpr int tile = 64;  // the icon at one screen pixel a pixel
+
+// The tile in the top left corner of the screen, in the main screen's
+// colours: title band (text 3 on 6), table background 8, frame 11,
+// reference bar 14, a faster result's bar 2.
+std::vector<std::uint8_t> drawTile() {
+    resetScreenModel();
+    setScreenMode(88, 3, absent, absent, 1);
+    setCursorVisible(0);
+    clearScreen();
+    setColor(3, 6);
+    locate(1, 1);
+    writeText(utf8ToShiftJis("数値演算"));
+    fillBox(0, 18, tile - 1, tile - 1, 8);
+    drawBox(0, 18, tile - 1, tile - 1, 11, static_cast<std::int16_t>(0xFFFF));
+    fillBox(5, 26, 48, 37, 14);
+    fillBox(5, 45, 30, 56, 2);
+    std::vector<std::uint8_t> frame(frameBytes);
+    composeFrame(screenModel(), true, frame.data());
+    std::vector<std::uint8_t> out(tile * tile * 3);
+    for (int y = 0; y < tile; ++y)
+        for (int x = 0; x < tile * 3; ++x) out[(y * tile) * 3 + x] = frame[(y * screenWidth) * 3 + x];
+    return out;
+}
+
+// Whole-number enlargement: each pixel a square.
+std::vector<std::uint8_t> enlarged(const std::vector<std::uint8_t>& rgb, int size, int factor) {
+    const int big = size * factor;
+    std::vector<std::uint8_t> out(static_cast<std::size_t>(big) * big * 3);
+    for (int y = 0; y < big; ++y)
+        for (int x = 0; x < big; ++x)
+            for (int c = 0; c < 3; ++c) out[(y * big + x) * 3 + c] = rgb[((y / factor) * size + x / factor) * 3 + c];
+    return out;
+}
+
+// Half the size, each pixel the rounded mean of four.
+std::vector<std::uint8_t> halved(const std::vector<std::uint8_t>& rgb, int size) {
+    const int half = size / 2;
+    std::vector<std::uint8_t> out(static_cast<std::size_t>(half) * half * 3);
+    for (int y = 0; y < half; ++y)
+        for (int x = 0; x < half; ++x)
+            for (int c = 0; c < 3; ++c) {
+                int sum = 0;
+                for (int dy = 0; dy < 2; ++dy)
+                    for (int dx = 0; dx < 2; ++dx) sum += rgb[((2 * y + dy) * size + 2 * x + dx) * 3 + c];
+                out[(y * half + x) * 3 + c] = static_cast<std::uint8_t>((sum + 2) / 4);
+            }
+    return out;
+}
+
+bool makeFolders(const std::string& path) {
+    for (std::size_t at = 1; at <= path.size(); ++at) {
+        if (at != path.size() && path[at] != '/') continue;
+        const std::string part = path.substr(0, at);
+        if (mkdir(part.c_str(), 0755) != 0 && errno != EEXIST) return false;
+    }
+    return true;
+}
+
+bool writeIcon(const std::string& root, int size, const std::vector<std::uint8_t>& rgb) {
+    const std::string folder = root + "/" + std::to_string(size) + "x" + std::to_string(size) + "/apps";
+    if (!makeFolders(folder)) return false;
+    const std::string path = folder + "/tarvenox.png";
+    std::FILE* file = std::fopen(path.c_str(), "wb");
+    if (!file) return false;
+    const bool written = writeRgbPng(file, rgb.data(), size, size);
+    return std::fclose(file) == 0 && written;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc != 2) {
+        std::fprintf(stderr, "usage: make_icons HICOLOR-FOLDER\n");
+        return 2;
+    }
+    const std::string root = argv[1];
+    const std::vector<std::uint8_t> icon = drawTile();
+    const bool ok = writeIcon(root, 32, halved(icon, tile)) && writeIcon(root, 64, icon) &&
+                    writeIcon(root, 128, enlarged(icon, tile, 2)) && writeIcon(root, 256, enlarged(icon, tile, 4));
+    if (!ok) {
+        std::fprintf(stderr, "make_icons: cannot write the icons into %s\n", root.c_str());
+        return 1;
+    }
+    return 0;
+}
