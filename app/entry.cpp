@@ -13,11 +13,12 @@
 #include "app/main_screen.h"
 #include "platform/arith/unit_choice.h"
 #include "platform/capture/capture.h"
-#include "platform/ending/services.h"
+#include "platform/ending/ways_out.h"
 #include "platform/keyboard/key_source.h"
 #include "platform/machine/display_choice.h"
 #include "platform/machine/failure.h"
 #include "platform/machine/program_end.h"
+#include "platform/machine/services.h"
 #include "platform/machine/settings.h"
 #include "platform/machine/signals.h"
 #include "platform/machine/stop.h"
@@ -29,6 +30,7 @@ namespace tarvenox {
 
 int programEntry(int argc, char** argv, char** envp, const PresenterFactories& factories) {
     resetServices();
+    installWaysOut();
     installSignalHandlers();
     setProgramStreams(STDIN_FILENO, STDOUT_FILENO);
     guardStandardStreams();

@@ -10,6 +10,7 @@
 #include "platform/arith/unit_choice.h"
 #include "platform/machine/failure.h"
 #include "support/failure_hooks.h"
+#include "support/unit_modes.h"
 
 namespace tarvenox {
 namespace {
@@ -17,6 +18,9 @@ namespace {
 using testing::RaisedError;
 using testing::throwingHook;
 
+// The format and the default hook do not depend on how the caller was
+// compiled: they run once, in the binary with the run-time choice.
+#if !defined(TARVENOX_UNIT_NATIVE) && !defined(TARVENOX_UNIT_SOFTWARE)
 std::string formatted(std::uint32_t place) {
     char text[10];
     formatFailingPlace(place, text);
@@ -41,6 +45,7 @@ TEST(FailingPlace, RelativeToTheLoadAddress) {
     const void* address = reinterpret_cast<const void*>(&formatted);
     EXPECT_EQ(failingPlace(address), std::uint32_t(reinterpret_cast<std::uintptr_t>(address) - bias));
 }
+#endif
 
 // Cold functions are laid out in one piece, so their calls to the unit's
 // failure path lie a little after their start (more in unoptimised builds).
@@ -94,12 +99,9 @@ TEST_P(FailurePlaceTest, IsInTheCallingCode) {
     EXPECT_EQ(caught(&overflowingStore).place, overflow.place);
 }
 
-INSTANTIATE_TEST_SUITE_P(Modes, FailurePlaceTest,
-                         ::testing::Values(ArithmeticMode::coprocessor, ArithmeticMode::software),
-                         [](const ::testing::TestParamInfo<ArithmeticMode>& info) {
-                             return info.param == ArithmeticMode::coprocessor ? "coprocessor" : "software";
-                         });
+INSTANTIATE_TEST_SUITE_P(Modes, FailurePlaceTest, ::testing::ValuesIn(testing::testedModes()), testing::modeName);
 
+#if !defined(TARVENOX_UNIT_NATIVE) && !defined(TARVENOX_UNIT_SOFTWARE)
 // Until the full report is installed: message and place on standard error, exit 255.
 TEST(FailureDeathTest, DefaultHookEndsWith255) {
     EXPECT_EXIT(
@@ -109,6 +111,7 @@ TEST(FailureDeathTest, DefaultHookEndsWith255) {
         },
         ::testing::ExitedWithCode(255), "0 で除算しました\nerror 11 at address [0-9A-F]{4}:[0-9A-F]{4}");
 }
+#endif
 
 }  // namespace
 }  // namespace tarvenox

@@ -9,6 +9,7 @@
 #include "platform/arith/unit_choice.h"
 #include "platform/machine/failure.h"
 #include "support/failure_hooks.h"
+#include "support/unit_modes.h"
 
 namespace tarvenox {
 namespace {
@@ -164,11 +165,7 @@ TEST_P(ArithmeticTest, PendingConditionFoundAtNextWaitingOperation) {
     EXPECT_EQ(errorOf([] { floorValue(divide(load(single(0.0f)), single(0.0f))); }), overflowError);
 }
 
-INSTANTIATE_TEST_SUITE_P(Modes, ArithmeticTest,
-                         ::testing::Values(ArithmeticMode::coprocessor, ArithmeticMode::software),
-                         [](const ::testing::TestParamInfo<ArithmeticMode>& info) {
-                             return info.param == ArithmeticMode::coprocessor ? "coprocessor" : "software";
-                         });
+INSTANTIATE_TEST_SUITE_P(Modes, ArithmeticTest, ::testing::ValuesIn(testing::testedModes()), testing::modeName);
 
 }  // namespace
 }  // namespace tarvenox

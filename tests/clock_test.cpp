@@ -5,6 +5,7 @@
 
 #include "platform/arith/clock.h"
 #include "platform/arith/unit_choice.h"
+#include "support/unit_modes.h"
 
 namespace tarvenox {
 namespace {
@@ -40,7 +41,7 @@ TEST_P(ClockTest, Readings) {
         {{23, 59, 59, 99}, 86399.9921875f},
     };
     for (const Reading& r : readings) {
-        SCOPED_TRACE(testing::Message() << r.time.hours << ':' << r.time.minutes << ':' << r.time.seconds << '.'
+        SCOPED_TRACE(::testing::Message() << r.time.hours << ':' << r.time.minutes << ':' << r.time.seconds << '.'
                                         << r.time.hundredths);
         fakeTime = r.time;
         EXPECT_EQ(timerSeconds().bits, singleFromFloat(r.seconds).bits);
@@ -49,10 +50,7 @@ TEST_P(ClockTest, Readings) {
     EXPECT_EQ(timerSeconds().bits, 0x3C23D70Au);
 }
 
-INSTANTIATE_TEST_SUITE_P(Modes, ClockTest, ::testing::Values(ArithmeticMode::coprocessor, ArithmeticMode::software),
-                         [](const ::testing::TestParamInfo<ArithmeticMode>& info) {
-                             return info.param == ArithmeticMode::coprocessor ? "coprocessor" : "software";
-                         });
+INSTANTIATE_TEST_SUITE_P(Modes, ClockTest, ::testing::ValuesIn(testing::testedModes()), testing::modeName);
 
 // The system clock: local time of day, hundredths truncated from nanoseconds.
 TEST(SystemClock, ReadsLocalTimeOfDay) {

@@ -8,6 +8,7 @@
 #include "platform/keyboard/type_ahead.h"
 #include "platform/machine/presenter.h"
 #include "platform/machine/streams.h"
+#include "support/services_fixture.h"
 
 namespace tarvenox {
 namespace {
@@ -20,17 +21,15 @@ struct KeyPresenter : Presenter {
     bool keysEnabled = true;
 };
 
-class KeySources : public ::testing::Test {
+class KeySources : public testing::ServicesTest {
 protected:
     void SetUp() override {
+        ServicesTest::SetUp();
         ASSERT_EQ(pipe(fds), 0);
         nullDevice = open("/dev/null", O_RDONLY);
     }
     void TearDown() override {
-        discardTypeAhead();
-        shutdownPresenter();
-        setProgramStreams(0, 1);
-        chooseKeySource();
+        ServicesTest::TearDown();
         for (int fd : {fds[0], fds[1], nullDevice}) close(fd);
     }
     KeyPresenter* usePresenter(int input) {

@@ -11,13 +11,14 @@
 #include "measurement/measurement_run.h"
 #include "measurement/measurement_variables.h"
 #include "support/measurement_fixture.h"
-#include "platform/ending/ways_out.h"
 #include "platform/keyboard/keyboard.h"
 #include "platform/keyboard/type_ahead.h"
 #include "platform/machine/presenter.h"
 #include "platform/machine/program_end.h"
 #include "platform/machine/stop.h"
 #include "platform/machine/streams.h"
+#include "platform/ending/ways_out.h"
+#include "support/services_fixture.h"
 
 namespace tarvenox {
 namespace {
@@ -50,30 +51,26 @@ public:
 };
 
 
-class MeasurementLoop : public ::testing::Test {
+class MeasurementLoop : public testing::ServicesTest {
 protected:
     void SetUp() override {
+        ServicesTest::SetUp();
         installWaysOut();
         testing::startServices();
         // Redirected streams: the break's closing prompt does not wait.
         ASSERT_EQ(pipe(fds), 0);
         setProgramStreams(fds[0], fds[1]);
-        previousExit = setExitFunction(&testing::throwingExit);
+        setExitFunction(&testing::throwingExit);
         seen = Seen{};
         setPresenter(std::make_unique<CountWatcher>());
         presenterDue = 1;
     }
     void TearDown() override {
-        setPresenter(nullptr);
-        presenterDue = 0;
-        stopFlag = 0;
-        setExitFunction(previousExit);
-        setProgramStreams(0, 1);
+        ServicesTest::TearDown();
         close(fds[0]);
         close(fds[1]);
     }
     int fds[2] = {-1, -1};
-    ExitFunction previousExit = nullptr;
 };
 
 std::vector<int> evenCounts() {

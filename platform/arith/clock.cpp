@@ -5,6 +5,7 @@
 #include <ctime>
 
 #include "platform/arith/arithmetic.h"
+#include "platform/machine/services.h"
 
 namespace tarvenox {
 namespace {
@@ -47,5 +48,10 @@ Single timerSeconds() {
     n = add(n, smallWholeNumber(time.hundredths));
     return store(divide(n, hundred));
 }
+
+namespace {
+
+[[maybe_unused]] const bool registered = addServiceReset([] { setClockSource(nullptr); });
+}  // namespace
 
 }  // namespace tarvenox

@@ -14,6 +14,7 @@
 
 #include "platform/capture/capture_json.h"
 #include "platform/capture/png_file.h"
+#include "platform/machine/services.h"
 #include "platform/machine/screen_shown.h"
 #include "platform/screen/compose.h"
 #include "platform/text/printable_setting.h"
@@ -174,5 +175,10 @@ bool writeFramePng(const ScreenModel& model, const std::string& path) {
     if (!written || !closed) std::remove(path.c_str());
     return written && closed;
 }
+
+namespace {
+
+[[maybe_unused]] const bool registered = addServiceReset(&stopCapture);
+}  // namespace
 
 }  // namespace tarvenox

@@ -3,6 +3,7 @@
 #include <time.h>
 
 #include "platform/console/console_texts.h"
+#include "platform/machine/services.h"
 #include "platform/keyboard/key_source.h"
 #include "platform/keyboard/keyboard.h"
 #include "platform/machine/presenter.h"
@@ -115,5 +116,10 @@ void writeConsoleToOutput() {
     if (text.back() != '\n') text.push_back('\n');
     writeAll(programOutput(), text.data(), text.size());
 }
+
+namespace {
+
+[[maybe_unused]] const bool registered = addServiceReset(&resetConsole);
+}  // namespace
 
 }  // namespace tarvenox

@@ -5,6 +5,7 @@
 #include "platform/keyboard/keyboard_state.h"
 #include "platform/keyboard/redirected_input.h"
 #include "platform/keyboard/terminal_raw_mode.h"
+#include "platform/machine/services.h"
 #include "platform/machine/presenter.h"
 #include "platform/machine/streams.h"
 
@@ -41,5 +42,10 @@ void resetKeyboard() {
     restoreKeyboard();
     keyboardState = KeyboardState{};
 }
+
+namespace {
+
+[[maybe_unused]] const bool registered = addServiceReset(&resetKeyboard);
+}  // namespace
 
 }  // namespace tarvenox

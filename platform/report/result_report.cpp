@@ -10,6 +10,7 @@
 #include <ctime>
 
 #include "platform/arith/unit_choice.h"
+#include "platform/machine/services.h"
 #include "platform/machine/streams.h"
 #include "platform/number/number_output.h"
 #include "platform/text/printable_setting.h"
@@ -138,5 +139,10 @@ void appendReport(const TestReport& report) {
     if (!writeAll(fd, line.data(), line.size())) complain(std::strerror(errno));
     close(fd);
 }
+
+namespace {
+
+[[maybe_unused]] const bool registered = addServiceReset([] { initReport(nullptr); });
+}  // namespace
 
 }  // namespace tarvenox

@@ -1,5 +1,7 @@
 #include "platform/screen/screen_model.h"
 
+#include "platform/machine/services.h"
+
 namespace tarvenox {
 
 constinit ScreenModel theScreenModel{};
@@ -24,5 +26,10 @@ void resetScreenModel() {
     m.inkBackground = 0;
     m.version = version + 1;
 }
+
+namespace {
+
+[[maybe_unused]] const bool registered = addServiceReset(&resetScreenModel);
+}  // namespace
 
 }  // namespace tarvenox

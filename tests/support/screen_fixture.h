@@ -9,19 +9,19 @@
 #include "platform/screen/display.h"
 #include "platform/screen/screen_model.h"
 #include "support/failure_hooks.h"
+#include "support/services_fixture.h"
 
 namespace tarvenox::testing {
 
-class ScreenTest : public ::testing::Test {
+class ScreenTest : public ServicesTest {
 protected:
     void SetUp() override {
-        previousHook = setFailureHook(throwingHook);
-        resetScreenModel();
+        ServicesTest::SetUp();
+        setFailureHook(throwingHook);
         setScreenMode(88, 3, absent, absent, 1);
         setCursorVisible(0);
         clearScreen();
     }
-    void TearDown() override { setFailureHook(previousHook); }
 
     static ScreenModel& model() { return screenModel(); }
     static const TextCell& cell(int row, int column) { return screenModel().text[row - 1][column - 1]; }
@@ -36,8 +36,6 @@ protected:
         EXPECT_EQ(screenModel().cursor.row, row);
         EXPECT_EQ(screenModel().cursor.column, column);
     }
-
-    FailureHook previousHook = nullptr;
 };
 
 }  // namespace tarvenox::testing

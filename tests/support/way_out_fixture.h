@@ -21,32 +21,23 @@
 #include "platform/screen/screen_model.h"
 #include "platform/text/shift_jis.h"
 #include "support/failure_hooks.h"
+#include "support/services_fixture.h"
 
 namespace tarvenox::testing {
 
 
-class WayOutTest : public ::testing::Test {
+// The ways out as start-up installs them, with the exit function throwing.
+class WayOutTest : public ServicesTest {
 protected:
     // input, output: the program's standard input and output for the test.
     void startProgram(int input, int output) {
+        installWaysOut();
         setProgramStreams(input, output);
         chooseKeySource();
-        previousHook = setFailureHook(&reportFailure);
-        installWaysOut();
-        previousExit = setExitFunction(&throwingExit);
-        resetScreenModel();
+        setExitFunction(&throwingExit);
         setScreenMode(88, 3, absent, absent, 1);
         setCursorVisible(0);
         clearScreen();
-    }
-    void TearDown() override {
-        setFailureHook(previousHook);
-        setExitFunction(previousExit);
-        setProgramStreams(0, 1);
-        stopFlag = 0;
-        hangupFlag = 0;
-        shutdownPresenter();
-        chooseKeySource();
     }
 
     static const TextCell& cell(int row, int column) { return screenModel().text[row - 1][column - 1]; }
@@ -71,8 +62,6 @@ protected:
         return text;
     }
 
-    FailureHook previousHook = nullptr;
-    ExitFunction previousExit = nullptr;
 };
 
 }  // namespace tarvenox::testing
