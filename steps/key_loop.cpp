@@ -3,6 +3,7 @@
 #include <time.h>
 
 #include "platform/keyboard/keyboard.h"
+#include "platform/keyboard/pc98_keys.h"
 #include "platform/machine/program_end.h"
 #include "platform/machine/screen_shown.h"
 #include "platform/machine/stop.h"
@@ -11,8 +12,8 @@
 namespace tarvenox {
 namespace {
 
-constexpr KeyText returnKey = singleKey(13);
-constexpr KeyText escapeKey = singleKey(27);
+constexpr KeyText returnKey = singleKey(pc98::returnCode);
+constexpr KeyText escapeKey = singleKey(pc98::escapeCode);
 
 // Between empty polls the processor is given back for less than a
 // millisecond, so a screen that waits for a key does not keep a core busy.

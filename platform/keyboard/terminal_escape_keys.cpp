@@ -1,25 +1,12 @@
 #include "platform/keyboard/terminal_escape_keys.h"
 
+#include "platform/keyboard/pc98_keys.h"
+
 namespace tarvenox {
 namespace {
 
 // Sequences longer than this are not keys (or garbage): dropped.
 constexpr std::size_t longestSequence = 32;
-
-// The PC-9801 codes behind code 0.
-enum : std::uint8_t {
-    codeUp = 72,
-    codeLeft = 75,
-    codeRight = 77,
-    codeDown = 80,
-    codeHome = 71,
-    codeShiftHome = 119,
-    codeHelp = 79,
-    codeInsert = 82,
-    codeDelete = 83,
-    codeRollUp = 81,
-    codeRollDown = 73,
-};
 
 constexpr TerminalKey escapeKey{false, singleKey(escapeByte)};
 
@@ -41,28 +28,22 @@ Modifiers modifiersOf(int parameter) {
 
 // F1-F10 as f1-f10, F11 and F12 as VF1 and VF2; Control before Shift.
 TerminalKey functionKey(int number, Modifiers m) {
-    std::uint8_t code;
-    if (number <= 10) {
-        code = static_cast<std::uint8_t>((m.control ? 94 : m.shift ? 84 : 59) + number - 1);
-    } else {
-        code = static_cast<std::uint8_t>((m.control ? 137 : m.shift ? 135 : 133) + number - 11);
-    }
-    return TerminalKey{false, extendedKey(code)};
+    return TerminalKey{false, extendedKey(pc98::functionKeyCode(number, m.shift, m.control))};
 }
 
 TerminalKey editingKey(std::uint8_t code) { return TerminalKey{false, extendedKey(code)}; }
 
-TerminalKey homeKey(Modifiers m) { return editingKey(m.shift ? codeShiftHome : codeHome); }
+TerminalKey homeKey(Modifiers m) { return editingKey(m.shift ? pc98::shiftHomeCode : pc98::homeCode); }
 
 // A key by its letter after ESC [ or ESC O: arrows, Home, End, F1-F4.
 std::optional<TerminalKey> letterKey(std::uint8_t final, Modifiers m) {
     switch (final) {
-    case 'A': return editingKey(codeUp);
-    case 'B': return editingKey(codeDown);
-    case 'C': return editingKey(codeRight);
-    case 'D': return editingKey(codeLeft);
+    case 'A': return editingKey(pc98::upCode);
+    case 'B': return editingKey(pc98::downCode);
+    case 'C': return editingKey(pc98::rightCode);
+    case 'D': return editingKey(pc98::leftCode);
     case 'H': return homeKey(m);
-    case 'F': return editingKey(codeHelp);
+    case 'F': return editingKey(pc98::helpCode);
     case 'P': case 'Q': case 'R': case 'S': return functionKey(final - 'P' + 1, m);
     default: return std::nullopt;
     }
@@ -72,12 +53,12 @@ std::optional<TerminalKey> letterKey(std::uint8_t final, Modifiers m) {
 std::optional<TerminalKey> tildeKey(int number, Modifiers m) {
     switch (number) {
     case 1: case 7: return homeKey(m);
-    case 2: return editingKey(codeInsert);
-    case 3: return editingKey(codeDelete);
-    case 4: case 8: return editingKey(codeHelp);
+    case 2: return editingKey(pc98::insertCode);
+    case 3: return editingKey(pc98::deleteCode);
+    case 4: case 8: return editingKey(pc98::helpCode);
     // Page Up is ROLL DOWN and Page Down ROLL UP, as on the PC-9801's keyboard.
-    case 5: return editingKey(codeRollDown);
-    case 6: return editingKey(codeRollUp);
+    case 5: return editingKey(pc98::rollDownCode);
+    case 6: return editingKey(pc98::rollUpCode);
     case 11: case 12: case 13: case 14: case 15: return functionKey(number - 10, m);
     case 17: case 18: case 19: case 20: case 21: return functionKey(number - 11, m);
     case 23: case 24: return functionKey(number - 12, m);

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "platform/keyboard/pc98_keys.h"
 #include "platform/text/shift_jis.h"
 
 namespace tarvenox {
@@ -17,20 +18,11 @@ WindowAction keyAction(KeyText key) { return keysAction({key}); }
 
 WindowAction simple(WindowAction::Kind kind) { return {kind, {}}; }
 
-// The programmable keys: plain, SHIFT and CTRL codes.
-struct FunctionKey {
-    SDL_Scancode scancode;
-    std::uint8_t plain, shift, ctrl;
-};
-
-constexpr FunctionKey functionKeys[] = {
-    {SDL_SCANCODE_F1, 59, 84, 94},    {SDL_SCANCODE_F2, 60, 85, 95},    {SDL_SCANCODE_F3, 61, 86, 96},
-    {SDL_SCANCODE_F4, 62, 87, 97},    {SDL_SCANCODE_F5, 63, 88, 98},    {SDL_SCANCODE_F6, 64, 89, 99},
-    {SDL_SCANCODE_F7, 65, 90, 100},   {SDL_SCANCODE_F8, 66, 91, 101},   {SDL_SCANCODE_F9, 67, 92, 102},
-    {SDL_SCANCODE_F10, 68, 93, 103},
-    // F11..F15 stand for VF1..VF5.
-    {SDL_SCANCODE_F11, 133, 135, 137}, {SDL_SCANCODE_F12, 134, 136, 138}, {SDL_SCANCODE_F13, 212, 215, 218},
-    {SDL_SCANCODE_F14, 213, 216, 219}, {SDL_SCANCODE_F15, 214, 217, 220},
+// The programmable keys: F1..F10 are f1..f10, F11..F15 stand for VF1..VF5.
+constexpr SDL_Scancode functionKeys[] = {
+    SDL_SCANCODE_F1, SDL_SCANCODE_F2,  SDL_SCANCODE_F3,  SDL_SCANCODE_F4,  SDL_SCANCODE_F5,
+    SDL_SCANCODE_F6, SDL_SCANCODE_F7,  SDL_SCANCODE_F8,  SDL_SCANCODE_F9,  SDL_SCANCODE_F10,
+    SDL_SCANCODE_F11, SDL_SCANCODE_F12, SDL_SCANCODE_F13, SDL_SCANCODE_F14, SDL_SCANCODE_F15,
 };
 
 // The editing keys, as the PC-9801 keyboard names them.
@@ -40,12 +32,11 @@ struct EditingKey {
 };
 
 constexpr EditingKey editingKeys[] = {
-    {SDL_SCANCODE_PAGEDOWN, 81},  // ROLL UP
-    {SDL_SCANCODE_PAGEUP, 73},    // ROLL DOWN
-    {SDL_SCANCODE_INSERT, 82},    {SDL_SCANCODE_DELETE, 83}, {SDL_SCANCODE_UP, 72},
-    {SDL_SCANCODE_LEFT, 75},      {SDL_SCANCODE_RIGHT, 77},  {SDL_SCANCODE_DOWN, 80},
-    {SDL_SCANCODE_HOME, 71},      // HOME/CLR
-    {SDL_SCANCODE_END, 79},       // HELP
+    {SDL_SCANCODE_PAGEDOWN, pc98::rollUpCode}, {SDL_SCANCODE_PAGEUP, pc98::rollDownCode},
+    {SDL_SCANCODE_INSERT, pc98::insertCode},   {SDL_SCANCODE_DELETE, pc98::deleteCode},
+    {SDL_SCANCODE_UP, pc98::upCode},           {SDL_SCANCODE_LEFT, pc98::leftCode},
+    {SDL_SCANCODE_RIGHT, pc98::rightCode},     {SDL_SCANCODE_DOWN, pc98::downCode},
+    {SDL_SCANCODE_HOME, pc98::homeCode},       {SDL_SCANCODE_END, pc98::helpCode},  // HELP
 };
 
 WindowAction translateKeyDown(const SDL_KeyboardEvent& key) {
@@ -66,17 +57,17 @@ WindowAction translateKeyDown(const SDL_KeyboardEvent& key) {
         return key.repeat ? WindowAction{} : simple(WindowAction::Kind::copyScreen);
     }
 
-    if (enter) return keyAction(singleKey(13));
+    if (enter) return keyAction(singleKey(pc98::returnCode));
     switch (scancode) {
-        case SDL_SCANCODE_ESCAPE: return keyAction(singleKey(27));
-        case SDL_SCANCODE_BACKSPACE: return keyAction(singleKey(8));
-        case SDL_SCANCODE_TAB: return keyAction(singleKey(9));
+        case SDL_SCANCODE_ESCAPE: return keyAction(singleKey(pc98::escapeCode));
+        case SDL_SCANCODE_BACKSPACE: return keyAction(singleKey(pc98::backspaceCode));
+        case SDL_SCANCODE_TAB: return keyAction(singleKey(pc98::tabCode));
         default: break;
     }
-    for (const FunctionKey& f : functionKeys) {
-        if (f.scancode == scancode) return keyAction(extendedKey(ctrl ? f.ctrl : shift ? f.shift : f.plain));
+    for (int i = 0; i < 15; ++i) {
+        if (functionKeys[i] == scancode) return keyAction(extendedKey(pc98::functionKeyCode(i + 1, shift, ctrl)));
     }
-    if (scancode == SDL_SCANCODE_HOME && shift) return keyAction(extendedKey(119));
+    if (scancode == SDL_SCANCODE_HOME && shift) return keyAction(extendedKey(pc98::shiftHomeCode));
     for (const EditingKey& e : editingKeys) {
         if (e.scancode == scancode) return keyAction(extendedKey(e.code));
     }
@@ -90,7 +81,7 @@ WindowAction translateKeyDown(const SDL_KeyboardEvent& key) {
         // Ctrl+@ (on its own key, as on the PC-9801, or on the 2 key) and
         // Ctrl+Space: the NUL key.
         if (scancode == SDL_SCANCODE_SPACE || scancode == SDL_SCANCODE_2 || key.keysym.sym == SDLK_AT)
-            return keyAction(extendedKey(3));
+            return keyAction(extendedKey(pc98::nulCode));
     }
     // Printable characters come from the text event SDL sends beside this one.
     return {};
