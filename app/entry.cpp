@@ -69,7 +69,7 @@ int programEntry(int argc, char** argv, char** envp, const PresenterFactories& f
     checkStop();
     setCursorVisible(0);
     checkStop();
-    fillColorTable();
+    fillColourTable();
     checkStop();
     applyDisplayOptions();
     mainScreen();

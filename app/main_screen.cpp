@@ -24,27 +24,27 @@ void drawMainScreen() {
     clearScreen();
 
     checkStop();
-    fillBox(0, 0, 639, 399, colorSlot(0));
+    fillBox(0, 0, 639, 399, colourSlot(0));
     checkStop();
-    fillBox(15, 25, 625, 150, colorSlot(8));
+    fillBox(15, 25, 625, 150, colourSlot(8));
     checkStop();
-    drawBox(15, 25, 625, 150, colorSlot(11), solidLine);
+    drawBox(15, 25, 625, 150, colourSlot(11), solidLine);
     checkStop();
-    drawBox(15, 55, 625, 55, colorSlot(11), solidLine);
+    drawBox(15, 55, 625, 55, colourSlot(11), solidLine);
     checkStop();
-    drawBox(215, 25, 300, 150, colorSlot(11), solidLine);
+    drawBox(215, 25, 300, 150, colourSlot(11), solidLine);
     checkStop();
-    drawBox(300, 25, 385, 150, colorSlot(11), solidLine);
+    drawBox(300, 25, 385, 150, colourSlot(11), solidLine);
     checkStop();
-    drawBox(385, 25, 450, 150, colorSlot(11), solidLine);
+    drawBox(385, 25, 450, 150, colourSlot(11), solidLine);
     checkStop();
-    drawBox(450, 25, 625, 150, colorSlot(11), solidLine);
+    drawBox(450, 25, 625, 150, colourSlot(11), solidLine);
 
     // The title is the one text with a background: reversed.
     checkStop();
     locate(1, 24);
     checkStop();
-    setColor(colorSlot(3), colorSlot(6));
+    setColor(colourSlot(3), colourSlot(6));
     checkStop();
     printText(titleText);
 

@@ -24,8 +24,8 @@ Single zeroValue = singleFromFloat(0.0f);
 Single lastCount = singleFromFloat(30000.0f);
 Single testCounter;
 Single functionResult;
-std::int16_t colorA;
-std::int16_t colorB;
+std::int16_t colourA;
+std::int16_t colourB;
 
 void prepare(ArithmeticMode mode) {
     selectArithmeticMode(mode);
@@ -35,13 +35,13 @@ void prepare(ArithmeticMode mode) {
 // ---- Through the operations ----
 
 [[gnu::always_inline]] inline void layerCommonTail() {
-    colorA = roundToInt16(load(slot6));
-    colorB = roundToInt16(load(slot7));
+    colourA = roundToInt16(load(slot6));
+    colourB = roundToInt16(load(slot7));
     testCounter = store(add(load(testCounter), oneValue));
     testCounter = store(add(load(testCounter), oneValue));
     if (compareValues(load(testCounter), load(lastCount)) == Comparison::greater) testCounter = zeroValue;
-    benchmark::DoNotOptimize(colorA);
-    benchmark::DoNotOptimize(colorB);
+    benchmark::DoNotOptimize(colourA);
+    benchmark::DoNotOptimize(colourB);
 }
 
 void sinePassLayer(benchmark::State& state, ArithmeticMode mode) {
@@ -70,18 +70,18 @@ void squareRootPassLayer(benchmark::State& state, ArithmeticMode mode) {
 [[gnu::always_inline]] inline void bareCommonTail() {
     std::uint16_t status;
     asm volatile(
-        "flds %[slot6]\n\tfistps %[colorA]\n\t"
-        "flds %[slot7]\n\tfistps %[colorB]\n\t"
+        "flds %[slot6]\n\tfistps %[colourA]\n\t"
+        "flds %[slot7]\n\tfistps %[colourB]\n\t"
         "flds %[counter]\n\tfadds %[one]\n\tfstps %[counter]\n\t"
         "flds %[counter]\n\tfadds %[one]\n\tfstps %[counter]\n\t"
         "flds %[last]\n\tflds %[counter]\n\tfcompp\n\tfnstsw %%ax"
-        : "=a"(status), [colorA] "=m"(colorA), [colorB] "=m"(colorB), [counter] "+m"(testCounter)
+        : "=a"(status), [colourA] "=m"(colourA), [colourB] "=m"(colourB), [counter] "+m"(testCounter)
         : [slot6] "m"(slot6), [slot7] "m"(slot7), [one] "m"(oneValue), [last] "m"(lastCount)
         : "st", "memory");
     // ST(0) > source: none of C0, C2, C3.
     if ((status & 0x4500) == 0) testCounter = zeroValue;
-    benchmark::DoNotOptimize(colorA);
-    benchmark::DoNotOptimize(colorB);
+    benchmark::DoNotOptimize(colourA);
+    benchmark::DoNotOptimize(colourB);
 }
 
 void sinePassBare(benchmark::State& state) {
@@ -118,21 +118,21 @@ void squareRootPassBareThroughRegister(benchmark::State& state) {
         std::uint16_t status;
         asm volatile(
             "flds %[arg]\n\tfsqrt\n\tfstps %[result]\n\t"
-            "flds %[slot6]\n\tfistps %[colorA]\n\t"
-            "flds %[slot7]\n\tfistps %[colorB]\n\t"
+            "flds %[slot6]\n\tfistps %[colourA]\n\t"
+            "flds %[slot7]\n\tfistps %[colourB]\n\t"
             "flds %[counter]\n\tfadds %[one]\n\tfstps %[temporary]\n\t"
             "movl %[temporary], %%edx\n\tmovl %%edx, %[counter]\n\t"
             "flds %[counter]\n\tfadds %[one]\n\tfstps %[temporary]\n\t"
             "movl %[temporary], %%edx\n\tmovl %%edx, %[counter]\n\t"
             "flds %[last]\n\tflds %[counter]\n\tfcompp\n\tfnstsw %%ax"
-            : "=a"(status), [result] "=m"(functionResult), [colorA] "=m"(colorA), [colorB] "=m"(colorB),
+            : "=a"(status), [result] "=m"(functionResult), [colourA] "=m"(colourA), [colourB] "=m"(colourB),
               [counter] "+m"(testCounter), [temporary] "=m"(temporary)
             : [arg] "m"(rootArgument), [slot6] "m"(slot6), [slot7] "m"(slot7), [one] "m"(oneValue),
               [last] "m"(lastCount)
             : "dx", "st", "memory");
         if ((status & 0x4500) == 0) testCounter = zeroValue;
-        benchmark::DoNotOptimize(colorA);
-        benchmark::DoNotOptimize(colorB);
+        benchmark::DoNotOptimize(colourA);
+        benchmark::DoNotOptimize(colourB);
     }
     benchmark::DoNotOptimize(functionResult);
     resetArithmeticUnit();
@@ -181,10 +181,10 @@ void floorStore(benchmark::State& s) {
     perOperation(s, [] { result = store(floorValue(load(operand))); });
 }
 void roundToInt16Only(benchmark::State& s) {
-    perOperation(s, [] { colorA = roundToInt16(load(operand)); });
+    perOperation(s, [] { colourA = roundToInt16(load(operand)); });
 }
 void int16ToValueStore(benchmark::State& s) {
-    perOperation(s, [] { result = store(int16ToValue(colorA)); });
+    perOperation(s, [] { result = store(int16ToValue(colourA)); });
 }
 void compareOnly(benchmark::State& s) {
     perOperation(s, [] {

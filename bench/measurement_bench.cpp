@@ -32,7 +32,7 @@ void startServices(ArithmeticMode mode) {
     setPresenter(nullptr);
     setScreenMode(88, 3, absent, absent, 1);
     setCursorVisible(0);
-    fillColorTable();
+    fillColourTable();
     clearScreen();
 }
 

@@ -182,13 +182,13 @@ void sinePassSoftware(benchmark::State& state) {
     testCounter = Single{};
     for (auto _ : state) {
         functionResult = store(sine(multiply(load(sineFactor), piValue)));
-        std::int16_t colorA = roundToInt16(load(slot6));
-        std::int16_t colorB = roundToInt16(load(slot7));
+        std::int16_t colourA = roundToInt16(load(slot6));
+        std::int16_t colourB = roundToInt16(load(slot7));
         testCounter = store(add(load(testCounter), oneValue));
         testCounter = store(add(load(testCounter), oneValue));
         if (compareValues(load(testCounter), load(lastCount)) == Comparison::greater) testCounter = Single{};
-        benchmark::DoNotOptimize(colorA);
-        benchmark::DoNotOptimize(colorB);
+        benchmark::DoNotOptimize(colourA);
+        benchmark::DoNotOptimize(colourB);
     }
     benchmark::DoNotOptimize(functionResult);
     resetArithmeticUnit();
@@ -200,15 +200,15 @@ void sinePassCoprocessor(benchmark::State& state) {
     for (auto _ : state) {
         functionResult =
             unit::nativeStore(unit::nativeSine(native::multiplySingle(native::loadSingle(sineFactor), piValue)));
-        std::int16_t colorA = unit::nativeRoundToInt16(native::loadSingle(slot6));
-        std::int16_t colorB = unit::nativeRoundToInt16(native::loadSingle(slot7));
+        std::int16_t colourA = unit::nativeRoundToInt16(native::loadSingle(slot6));
+        std::int16_t colourB = unit::nativeRoundToInt16(native::loadSingle(slot7));
         testCounter = unit::nativeStore(native::addSingle(native::loadSingle(testCounter), oneValue));
         testCounter = unit::nativeStore(native::addSingle(native::loadSingle(testCounter), oneValue));
         long double right = native::loadSingle(lastCount);
         if (unit::nativeCompareValues(native::loadSingle(testCounter), right) == Comparison::greater)
             testCounter = Single{};
-        benchmark::DoNotOptimize(colorA);
-        benchmark::DoNotOptimize(colorB);
+        benchmark::DoNotOptimize(colourA);
+        benchmark::DoNotOptimize(colourB);
     }
     benchmark::DoNotOptimize(functionResult);
     resetArithmeticUnit();
@@ -233,9 +233,9 @@ void sinePassSoftwareUnit(benchmark::State& state) {
         WorkingValue sineValue = software::sine(argument);
         functionResult = software::store(sineValue);
         check();
-        std::int16_t colorA = software::roundToInt16(software::load(slot6));
+        std::int16_t colourA = software::roundToInt16(software::load(slot6));
         check();
-        std::int16_t colorB = software::roundToInt16(software::load(slot7));
+        std::int16_t colourB = software::roundToInt16(software::load(slot7));
         check();
         testCounter = software::store(software::add(software::load(testCounter), oneValue));
         check();
@@ -244,8 +244,8 @@ void sinePassSoftwareUnit(benchmark::State& state) {
         WorkingValue right = software::load(lastCount);
         if (software::compareValues(software::load(testCounter), right) == Comparison::greater) testCounter = Single{};
         check();
-        benchmark::DoNotOptimize(colorA);
-        benchmark::DoNotOptimize(colorB);
+        benchmark::DoNotOptimize(colourA);
+        benchmark::DoNotOptimize(colourB);
     }
     benchmark::DoNotOptimize(functionResult);
 }

@@ -69,7 +69,7 @@ std::unique_ptr<TerminalPresenter> openOn(const PseudoTerminal& pty, benchmark::
 void mainScreen() {
     setScreenMode(88, 3, absent, absent, 1);
     setCursorVisible(0);
-    fillColorTable();
+    fillColourTable();
     drawMainScreen();
 }
 

@@ -88,7 +88,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (commandTail() != expected) std::abort();
 
     setScreenMode(88, 3, absent, absent, 1);
-    fillColorTable();
+    fillColourTable();
     applyDisplayOptions();
     const Choice choice = modelChoice(expected);
     const int mode = screenModel().mode;

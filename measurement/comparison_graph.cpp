@@ -46,27 +46,27 @@ void drawComparisonGraph() {
     barLength = store(multiply(load(trigonometricReferenceSeconds), fiveValue));
     barEnd = store(add(load(barLength), hundredValue));
     checkStop();
-    fillBox(101, 200, barEnd, referenceBandBottom, colorSlot(14));
+    fillBox(101, 200, barEnd, referenceBandBottom, colourSlot(14));
 
     placeText(11, 10, 7, scaleText);
 
     checkStop();
-    drawBox(100, 180, 600, 350, colorSlot(11), solidStyle);
+    drawBox(100, 180, 600, 350, colourSlot(11), solidStyle);
 
     checkStop();
-    drawBox(100, 175, 100, 180, colorSlot(11), solidStyle);
+    drawBox(100, 175, 100, 180, colourSlot(11), solidStyle);
     checkStop();
-    drawBox(200, 175, 200, 180, colorSlot(13), solidStyle);
+    drawBox(200, 175, 200, 180, colourSlot(13), solidStyle);
     checkStop();
-    drawBox(300, 175, 300, 180, colorSlot(11), solidStyle);
+    drawBox(300, 175, 300, 180, colourSlot(11), solidStyle);
     checkStop();
-    drawBox(400, 175, 400, 180, colorSlot(11), solidStyle);
+    drawBox(400, 175, 400, 180, colourSlot(11), solidStyle);
     checkStop();
-    drawBox(500, 175, 500, 180, colorSlot(11), solidStyle);
+    drawBox(500, 175, 500, 180, colourSlot(11), solidStyle);
 
     for (const GridLine& line : gridLines) {
         checkStop();
-        drawBox(line.x, 181, line.x, 350, colorSlot(line.slot), line.style);
+        drawBox(line.x, 181, line.x, 350, colourSlot(line.slot), line.style);
     }
 }
 

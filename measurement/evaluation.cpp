@@ -60,7 +60,7 @@ ResultCase evaluateTest(std::int16_t row, std::int16_t bandTop, const Single& ba
         barEnd = store(load(minimumBarEndValue));
     }
     checkStop();
-    fillBox(101, bandTop, barEnd, bandBottom, colorSlot(barSlot));
+    fillBox(101, bandTop, barEnd, bandBottom, colourSlot(barSlot));
     if (outcome == Comparison::greater) return ResultCase::faster;
     return outcome == Comparison::less ? ResultCase::slower : ResultCase::equal;
 }

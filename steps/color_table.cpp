@@ -4,7 +4,7 @@ namespace tarvenox {
 
 std::array<Single, 32> ColorTable;
 
-void fillColorTable() {
+void fillColourTable() {
     for (std::int16_t slot = 0; slot < 32; ++slot) ColorTable[slot] = store(int16ToValue(slot));
 }
 

@@ -12,8 +12,8 @@ namespace tarvenox {
 extern std::array<Single, 32> ColorTable;
 
 // Slot n <- n, in slot order.
-void fillColorTable();
+void fillColourTable();
 
-[[gnu::always_inline]] inline std::int16_t colorSlot(int slot) { return roundToInt16(load(ColorTable[slot])); }
+[[gnu::always_inline]] inline std::int16_t colourSlot(int slot) { return roundToInt16(load(ColorTable[slot])); }
 
 }  // namespace tarvenox

@@ -10,7 +10,7 @@ void placeText(std::int16_t row, std::int16_t column, int slot, std::string_view
     checkStop();
     locate(row, column);
     checkStop();
-    setColor(colorSlot(slot));
+    setColor(colourSlot(slot));
     checkStop();
     printText(text);
 }
@@ -19,7 +19,7 @@ void placeNumber(std::int16_t row, std::int16_t column, int slot, const Single& 
     checkStop();
     locate(row, column);
     checkStop();
-    setColor(colorSlot(slot));
+    setColor(colourSlot(slot));
     checkStop();
     printNumber(value, ending);
 }

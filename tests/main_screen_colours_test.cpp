@@ -18,10 +18,10 @@ protected:
         resetScreenModel();
         setScreenMode(88, 3, absent, absent, 1);
         setCursorVisible(0);
-        fillColorTable();
+        fillColourTable();
     }
     void TearDown() override {
-        fillColorTable();
+        fillColourTable();
         resetArithmeticUnit();
     }
     static int pixel(int x, int y) { return screenModel().pages[0][y * screenWidth + x]; }

@@ -88,7 +88,7 @@ protected:
         ASSERT_EQ(openpty(&master, &slave, nullptr, nullptr, nullptr), 0);
         installSignalHandlers();
         startProgram(slave, slave);
-        fillColorTable();
+        fillColourTable();
         script = WindowScript{};
         script.promptsBefore = promptsIn(consoleTranscript());
         setPresenter(std::make_unique<FakeWindow>());

@@ -26,13 +26,13 @@ bool hasBrightColours(const char* term) {
 
 }  // namespace
 
-TerminalStyle terminalStyleFor(const char* noColor, const char* colorTerm, const char* term) {
+TerminalStyle terminalStyleFor(const char* noColour, const char* colourTerm, const char* term) {
     TerminalStyle style;
     const bool console = startsWith(term, "linux") || startsWith(term, "vt") || startsWith(term, "cons");
     style.quadrants = !console;
-    if (noColor != nullptr && noColor[0] != 0) {
+    if (noColour != nullptr && noColour[0] != 0) {
         style.depth = ColourDepth::none;
-    } else if (contains(colorTerm, "truecolor") || contains(colorTerm, "24bit") || contains(term, "-direct")) {
+    } else if (contains(colourTerm, "truecolor") || contains(colourTerm, "24bit") || contains(term, "-direct")) {
         style.depth = ColourDepth::direct;
     } else if (contains(term, "256color")) {
         style.depth = ColourDepth::indexed256;

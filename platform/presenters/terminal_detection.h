@@ -20,6 +20,6 @@ struct TerminalStyle {
 // families that have long had the bright colours get sixteen; the Linux
 // console, the old video terminals and an unknown or missing TERM get the
 // eight everybody has.
-TerminalStyle terminalStyleFor(const char* noColor, const char* colorTerm, const char* term);
+TerminalStyle terminalStyleFor(const char* noColour, const char* colourTerm, const char* term);
 
 }  // namespace tarvenox

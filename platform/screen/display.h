@@ -97,7 +97,7 @@ namespace screen {
     if (model.cursor.visible) ++model.version;
 }
 
-[[gnu::always_inline]] inline void setColorTo(std::int16_t foreground, std::uint32_t backgroundBits,
+[[gnu::always_inline]] inline void setColourTo(std::int16_t foreground, std::uint32_t backgroundBits,
                                               std::uint32_t thirdBits) {
     const int fg = low8(foreground);
     const int bg = low8(backgroundBits);  // absent: 0
@@ -125,10 +125,10 @@ namespace screen {
 
 [[gnu::always_inline]] inline void setColor(std::int16_t foreground, OptionalArgument background,
                                             OptionalArgument third) {
-    screen::setColorTo(foreground, bitsOf(background), bitsOf(third));
+    screen::setColourTo(foreground, bitsOf(background), bitsOf(third));
 }
 [[gnu::always_inline]] inline void setColor(std::int16_t foreground, std::int16_t background) {
-    screen::setColorTo(foreground, screen::presentBit | static_cast<std::uint16_t>(background), 0);
+    screen::setColourTo(foreground, screen::presentBit | static_cast<std::uint16_t>(background), 0);
 }
 
 }  // namespace tarvenox

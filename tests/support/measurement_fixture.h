@@ -21,7 +21,7 @@ inline void startServices(ArithmeticMode mode = ArithmeticMode::coprocessor) {
     selectArithmeticMode(mode);
     setScreenMode(88, 3, absent, absent, 1);
     setCursorVisible(0);
-    fillColorTable();
+    fillColourTable();
     clearScreen();
 }
 
