@@ -1,7 +1,6 @@
 // The real program, headless, keys from a pipe, every screen captured: a
 // measurement run, a second run, and the two display options.
 #include <gtest/gtest.h>
-#include <png.h>
 #include <sys/types.h>
 #include <unistd.h>
 
@@ -19,42 +18,20 @@
 
 #include "platform/screen/compose.h"
 #include "platform/screen/screen_model.h"
+#include "support/png_reader.h"
 
 namespace tarvenox {
-
-// Pixels are compared and reported by colour.
-bool operator==(const Rgb& a, const Rgb& b) { return a.red == b.red && a.green == b.green && a.blue == b.blue; }
-
-std::ostream& operator<<(std::ostream& out, const Rgb& c) {
-    return out << "rgb(" << int(c.red) << "," << int(c.green) << "," << int(c.blue) << ")";
-}
 
 namespace {
 
 namespace fs = std::filesystem;
 
-struct Image {
-    int width = 0, height = 0;
-    std::vector<std::uint8_t> rgb;
-    Rgb at(int x, int y) const {
-        const std::size_t i = (static_cast<std::size_t>(y) * width + x) * 3;
-        return Rgb{rgb[i], rgb[i + 1], rgb[i + 2]};
-    }
-};
+using e2e::Image;
 
+// The capture's picture; a failure when it cannot be read.
 Image readPng(const fs::path& path) {
-    Image image;
-    png_image png{};
-    png.version = PNG_IMAGE_VERSION;
-    if (!png_image_begin_read_from_file(&png, path.c_str())) {
-        ADD_FAILURE() << "cannot read " << path;
-        return image;
-    }
-    png.format = PNG_FORMAT_RGB;
-    image.width = static_cast<int>(png.width);
-    image.height = static_cast<int>(png.height);
-    image.rgb.resize(PNG_IMAGE_SIZE(png));
-    if (!png_image_finish_read(&png, nullptr, image.rgb.data(), 0, nullptr)) ADD_FAILURE() << "bad PNG " << path;
+    Image image = e2e::readPng(path.string());
+    if (!image.ok()) ADD_FAILURE() << "cannot read " << path;
     return image;
 }
 
@@ -131,7 +108,7 @@ protected:
     fs::path folder;
 };
 
-Rgb graphics(int colour) { return paletteColour(defaultGraphicsPalette, colour); }
+std::uint32_t graphics(int colour) { return e2e::packed(paletteColour(defaultGraphicsPalette, colour)); }
 
 // A row's characters as the capture decodes them, each with its width.
 // Single-width: ASCII, the yen sign, the overline and half-width kana.
@@ -256,7 +233,7 @@ TEST_F(ProgramRun, ReturnThenEscape) {
     for (int y = 221; y < 250; ++y) EXPECT_EQ(png.at(200, y), graphics(13)) << "y " << y;
     // The others dashed: 10 at the odd tens, 11 at 40, 60, 80.
     for (int x : {150, 250, 300, 350, 400, 450, 500, 550}) {
-        const Rgb colour = graphics(x == 300 || x == 400 || x == 500 ? 11 : 10);
+        const std::uint32_t colour = graphics(x == 300 || x == 400 || x == 500 ? 11 : 10);
         int lit = 0, dark = 0;
         for (int y = 221; y < 250; ++y) (png.at(x, y) == colour ? lit : dark) += 1;
         EXPECT_GT(lit, 8) << "x " << x;
@@ -300,15 +277,15 @@ TEST_F(ProgramRun, ASecondRunIntoTheFolderFollowsTheFirst) {
 
 // Only black, graphics colour 7 and white text may appear.
 void expectOnlyGreys(const Screen& s) {
-    const Rgb black{0, 0, 0};
-    const Rgb grey = graphics(7);
-    const Rgb white = textColour(7);
+    const std::uint32_t black = 0;
+    const std::uint32_t grey = graphics(7);
+    const std::uint32_t white = e2e::packed(textColour(7));
     int others = 0;
     for (int y = 0; y < s.image.height; ++y)
         for (int x = 0; x < s.image.width; ++x) {
-            const Rgb c = s.image.at(x, y);
+            const std::uint32_t c = s.image.at(x, y);
             if (!(c == black || c == grey || c == white) && others++ < 3)
-                ADD_FAILURE() << "colour " << c << " at " << x << "," << y;
+                ADD_FAILURE() << "colour " << std::hex << c << std::dec << " at " << x << "," << y;
         }
     for (const std::string& line : s.colour)
         for (char digit : line) EXPECT_TRUE(digit == '0' || digit == '7') << line;
@@ -321,7 +298,7 @@ TEST_F(ProgramRun, LcdOption) {
     EXPECT_EQ(main.mode, 88);
     expectOnlyGreys(main);
     // The table background (slot 8) black, its frame (slot 11) grey.
-    EXPECT_EQ(main.image.at(20, 140), (Rgb{0, 0, 0}));
+    EXPECT_EQ(main.image.at(20, 140), 0u);
     EXPECT_EQ(main.image.at(15, 140), graphics(7));
     expectOnlyGreys(screen(2));
 }
@@ -331,13 +308,13 @@ TEST_F(ProgramRun, EightColourOption) {
     ASSERT_EQ(captures(), 2);
     const Screen main = screen(1);
     EXPECT_EQ(main.mode, 87);
-    const Rgb black{0, 0, 0};
-    const Rgb grey = graphics(7);
+    const std::uint32_t black = 0;
+    const std::uint32_t grey = graphics(7);
     // The title's leading blank: a whole light-grey block (colours 0 on 7).
     for (int y = 0; y < 16; ++y)
         for (int x = 184; x < 192; ++x) EXPECT_EQ(main.image.at(x, y), grey) << x << "," << y;
     // Its characters black on light grey, the name line grey on black.
-    auto count = [&](int x0, int x1, const Rgb& colour) {
+    auto count = [&](int x0, int x1, std::uint32_t colour) {
         int n = 0;
         for (int y = 0; y < 16; ++y)
             for (int x = x0; x < x1; ++x) n += main.image.at(x, y) == colour;

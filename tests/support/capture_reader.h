@@ -1,13 +1,12 @@
 #pragma once
 // Reads a capture back: NNNN.json (mode, cursor, per row the text, colour
 // digits and flags) and NNNN.png (the composed frame).
-#include <png.h>
-
 #include <cstdint>
 #include <string>
 #include <vector>
 
 #include "support/child_process.h"
+#include "support/png_reader.h"
 
 namespace e2e {
 
@@ -91,29 +90,10 @@ inline CaptureDump readCapture(const TempFolder& folder, const std::string& numb
     return dump;
 }
 
-struct Frame {
-    int width = 0, height = 0;
-    std::vector<std::uint8_t> rgb;
-    bool ok() const { return width > 0; }
-    std::uint32_t at(int x, int y) const {
-        const std::uint8_t* p = &rgb[(static_cast<std::size_t>(y) * width + x) * 3];
-        return (std::uint32_t{p[0]} << 16) | (std::uint32_t{p[1]} << 8) | p[2];
-    }
-};
+using Frame = Image;
 
 inline Frame readFrame(const TempFolder& folder, const std::string& number) {
-    Frame frame;
-    png_image image{};
-    image.version = PNG_IMAGE_VERSION;
-    std::string path = folder.file(number + ".png");
-    if (!png_image_begin_read_from_file(&image, path.c_str())) return frame;
-    image.format = PNG_FORMAT_RGB;
-    std::vector<std::uint8_t> pixels(PNG_IMAGE_SIZE(image));
-    if (!png_image_finish_read(&image, nullptr, pixels.data(), 0, nullptr)) return frame;
-    frame.width = static_cast<int>(image.width);
-    frame.height = static_cast<int>(image.height);
-    frame.rgb = std::move(pixels);
-    return frame;
+    return readPng(folder.file(number + ".png"));
 }
 
 }  // namespace e2e
