@@ -7,8 +7,9 @@
 namespace tarvenox {
 namespace {
 
-// The one buffer of number output: the longest text and printNumber's blank.
-char numberBuffer[longestNumberText + 1];
+// The one buffer of number output: the text, printNumber's blank, and the
+// room of the writer's whole groups.
+char numberBuffer[numberTextRoom + 1];
 
 }  // namespace
 
