@@ -6,7 +6,10 @@
 #include <array>
 #include <bit>
 #include <chrono>
-#include <charconv>
+#include <cstdio>
+#include <cstring>
+#include <map>
+#include <string>
 #include <cstdint>
 #include <vector>
 
@@ -35,8 +38,12 @@ void startServices(ArithmeticMode mode) {
     clearScreen();
 }
 
-// The pass's work written out directly: the x87 instructions, the two colour
-// conversions, the counter's digits and the cells they go to.
+// The floor of a pass: the pass's unit instructions as one bare asm
+// sequence each (the function and its store, the two colour conversions,
+// the number output's scaling of the counter, the two additions with their
+// stores, the comparison), the counter's digits taken from the scaled value
+// by the cheapest exact means (one 64 x 64 multiply, then digit pairs), and
+// a bare copy of the same cells. No cursor, no checks, no calls.
 struct BareLoop {
     float factor = std::bit_cast<float>(0x3E2AAAABu);
     float pi = std::bit_cast<float>(0x4048F5C3u);
@@ -47,19 +54,62 @@ struct BareLoop {
     float result = 0.0f;
     float slot6 = 6.0f;
     float slot7 = 7.0f;
+    float tens[8] = {1e0f, 1e1f, 1e2f, 1e3f, 1e4f, 1e5f, 1e6f, 1e7f};
+    float addend = 461.0f / 9223372036854775808.0f;  // 922 * 2^-64
     TextPlane cells{};
+
+    static constexpr char pairs[] =
+        "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
+        "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
+        "8081828384858687888990919293949596979899";
+
+    struct Extended {
+        std::uint64_t significand;
+        std::uint16_t exponent;
+    };
+
+    // counter / 10^place + 922 * 2^-64, as the number output forms it.
+    Extended scaled(int place) {
+        Extended v;
+        asm volatile("flds %1\n\tfdivs %2\n\tfadds %3\n\tfstpt %0"
+                     : "=m"(v)
+                     : "m"(counter), "m"(tens[place]), "m"(addend)
+                     : "st");
+        return v;
+    }
+
+    // " digits " of the whole counter; its length.
+    int counterText(char* text) {
+        const std::uint32_t bits = std::bit_cast<std::uint32_t>(counter);
+        text[0] = ' ';
+        if (bits == 0) {
+            std::memcpy(text + 1, "0 ", 2);
+            return 3;
+        }
+        int place = (((static_cast<int>(bits >> 23) - 127) * 78913) >> 18) + 1;
+        Extended v = scaled(place);
+        if (v.exponent >= 16383) v = scaled(++place);
+        const int shift = 63 + 16383 - v.exponent;
+        const auto digits = static_cast<std::uint32_t>(
+            (static_cast<unsigned __int128>(v.significand) * 10000000u + (static_cast<unsigned __int128>(1) << (shift - 1))) >>
+            shift);
+        const std::uint32_t high = digits / 10000, low = digits % 10000;
+        text[1] = static_cast<char>('0' + high / 100);
+        std::memcpy(text + 2, pairs + 2 * (high % 100), 2);
+        std::memcpy(text + 4, pairs + 2 * (low / 100), 2);
+        std::memcpy(text + 6, pairs + 2 * (low % 100), 2);
+        text[1 + place] = ' ';
+        return place + 2;
+    }
 
     void show(int row) {
         std::int16_t numberColour, unitColour;
         asm volatile("flds %1\n\tfistps %0" : "=m"(numberColour) : "m"(slot6) : "st");
-        char digits[16];
-        digits[0] = ' ';
-        char* end = std::to_chars(digits + 1, digits + sizeof digits - 1, counter).ptr;
-        *end++ = ' ';
+        char text[16];
+        const int length = counterText(text);
         auto& line = cells[row - 1];
-        int column = 27;
-        for (const char* p = digits; p != end; ++p, ++column)
-            line[column] = TextCell{static_cast<std::uint8_t>(*p), CellHalf::single,
+        for (int i = 0; i < length; ++i)
+            line[27 + i] = TextCell{static_cast<std::uint8_t>(text[i]), CellHalf::single,
                                     static_cast<std::uint8_t>(numberColour & 7), false, false};
         asm volatile("flds %1\n\tfistps %0" : "=m"(unitColour) : "m"(slot7) : "st");
         line[34] = TextCell{0x89F1, CellHalf::left, static_cast<std::uint8_t>(unitColour & 7), false, false};
@@ -178,7 +228,42 @@ BENCHMARK(sinePassVersusBare)->ArgName("software")->Arg(coprocessor)->Arg(softwa
 BENCHMARK(squareRootPassVersusBare)->ArgName("software")->Arg(coprocessor)->Arg(software);
 BENCHMARK(wholeRun)->ArgName("software")->Arg(coprocessor)->Arg(software)->Unit(benchmark::kMillisecond);
 
+// The ratios again after the table, with what their floor holds.
+class RatioReporter : public benchmark::ConsoleReporter {
+public:
+    void ReportRuns(const std::vector<Run>& runs) override {
+        for (const auto& run : runs) {
+            const auto ratio = run.counters.find("ratio");
+            if (!run.error_occurred && ratio != run.counters.end())
+                lines[run.benchmark_name()] = {run.counters.at("pass_ns"), run.counters.at("bare_ns"), ratio->second};
+        }
+        ConsoleReporter::ReportRuns(runs);
+    }
+    void Finalize() override {
+        ConsoleReporter::Finalize();
+        std::printf("\nfloor: the pass's x87 instructions as bare asm (function and store, two colour conversions,\n"
+                    "the number output's scaling of the counter, two additions and stores, the comparison),\n"
+                    "the digits from the scaled counter (one multiply, digit pairs), a bare copy of the same cells\n");
+        for (const auto& [name, line] : lines)
+            std::printf("%-34s pass %7.1f ns  floor %6.1f ns  ratio %.2f\n", name.c_str(), line.pass, line.bare,
+                        line.ratio);
+    }
+
+private:
+    struct Line {
+        double pass, bare, ratio;
+    };
+    std::map<std::string, Line> lines;
+};
+
 }  // namespace
 }  // namespace tarvenox
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    tarvenox::RatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    benchmark::Shutdown();
+    return 0;
+}

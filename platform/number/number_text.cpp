@@ -13,6 +13,8 @@
 #include <cstring>
 
 #include "platform/arith/arithmetic.h"
+#include "platform/arith/native_unit.h"
+#include "platform/arith/software_unit.h"
 #include "platform/number/number_text.h"
 
 namespace tarvenox {
@@ -43,14 +45,45 @@ constexpr char digitPairs[] =
 // floor(x * log10(2)) for the exponents of a single.
 constexpr int floorLog10Pow2(int x) { return (x * 78913) >> 18; }
 
-// a / 10^p + 922 * 2^-64 on the unit in use.
+// a / 10^p + 922 * 2^-64 in the working format, as a chain of one unit's
+// operations in the program's operand form, working value op single. Both
+// units run the same chain, so both give the same bits.
+template <typename Unit>
+[[gnu::always_inline]] inline WorkingValue scaledOn(const Single& magnitude, int place) {
+    auto x = Unit::load(magnitude);
+    if (place > 0) [[likely]] {
+        for (; place > largestSingleTen; place -= largestSingleTen) x = Unit::divide(x, tenTo[largestSingleTen]);
+        x = Unit::divide(x, tenTo[place]);
+    } else if (place < 0) {
+        for (; place < -largestSingleTen; place += largestSingleTen) x = Unit::multiply(x, tenTo[largestSingleTen]);
+        x = Unit::multiply(x, tenTo[-place]);
+    }
+    return Unit::working(Unit::add(x, digitAddend));
+}
+
+// The x87, the value in a register until the end.
+struct NativeUnit {
+    static long double load(const Single& value) { return native::loadSingle(value); }
+    static long double divide(long double x, const Single& right) { return native::divideSingle(x, right); }
+    static long double multiply(long double x, const Single& right) { return native::multiplySingle(x, right); }
+    static long double add(long double x, const Single& right) { return native::addSingle(x, right); }
+    static WorkingValue working(long double x) { return unit::workingOf(x); }
+};
+
+struct SoftwareUnit {
+    static WorkingValue load(const Single& value) { return software::load(value); }
+    static WorkingValue divide(WorkingValue x, const Single& right) { return software::divide(x, right); }
+    static WorkingValue multiply(WorkingValue x, const Single& right) { return software::multiply(x, right); }
+    static WorkingValue add(WorkingValue x, const Single& right) { return software::add(x, right); }
+    static WorkingValue working(WorkingValue x) { return x; }
+};
+
+// On the unit in use. The scaling raises no condition that ends the
+// program (the quotient lies near 1), so nothing is tested after it.
 [[gnu::always_inline]] inline WorkingValue scaledForDigits(const Single& magnitude, int place) {
-    WorkingValue x = load(magnitude);
-    for (; place > largestSingleTen; place -= largestSingleTen) x = divide(x, tenTo[largestSingleTen]);
-    for (; place < -largestSingleTen; place += largestSingleTen) x = multiply(x, tenTo[largestSingleTen]);
-    if (place > 0) x = divide(x, tenTo[place]);
-    if (place < 0) x = multiply(x, tenTo[-place]);
-    return add(x, digitAddend);
+    if (unit::softwareMode) [[unlikely]]
+        return scaledOn<SoftwareUnit>(magnitude, place);
+    return scaledOn<NativeUnit>(magnitude, place);
 }
 
 // The value is 0.d1...d7 * 10^point, d1 not zero; digits holds d1...d7
