@@ -119,12 +119,14 @@ struct BareLoop {
     bool step() {
         asm volatile("flds %0\n\tfadds %1\n\tfstps %0" : "+m"(counter) : "m"(one) : "st");
         asm volatile("flds %0\n\tfadds %1\n\tfstps %0" : "+m"(counter) : "m"(one) : "st");
-        unsigned char inRange;
-        asm volatile("flds %2\n\tflds %1\n\tfcomip %%st(1), %%st\n\tfstp %%st(0)\n\tsetbe %0"
-                     : "=q"(inRange)
+        // As the unit compares: FUCOMPP and the status word.
+        std::uint16_t status;
+        asm volatile("flds %2\n\tflds %1\n\tfucompp\n\tfnstsw %0"
+                     : "=a"(status)
                      : "m"(counter), "m"(limit)
-                     : "cc", "st", "st(1)");
-        return inRange != 0;
+                     : "st", "st(1)");
+        // ST(0) > source: none of C0, C2, C3.
+        return (status & 0x4500) != 0;
     }
 
     bool sinePass() {
@@ -242,7 +244,7 @@ public:
     void Finalize() override {
         ConsoleReporter::Finalize();
         std::printf("\nfloor: the pass's x87 instructions as bare asm (function and store, two colour conversions,\n"
-                    "the number output's scaling of the counter, two additions and stores, the comparison),\n"
+                    "the number output's scaling of the counter, two additions and stores, the comparison with FUCOMPP and FNSTSW),\n"
                     "the digits from the scaled counter (one multiply, digit pairs), a bare copy of the same cells\n");
         for (const auto& [name, line] : lines)
             std::printf("%-34s pass %7.1f ns  floor %6.1f ns  ratio %.2f\n", name.c_str(), line.pass, line.bare,

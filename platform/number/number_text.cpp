@@ -1,13 +1,14 @@
 // The number text of a single, with its arithmetic on the unit in use.
 //
-// a = f * 10^p with 0.1 <= f < 1. The place p comes from the binary exponent
-// (one too small at worst, which the scaled value shows); f is formed in the
+// a = f * 10^p with 0.1 <= f < 1. The place p comes from the single's bits
+// (its binary octave and the power of ten inside it); f is formed in the
 // working format by dividing or multiplying a by powers of ten that are
 // exact singles, each step rounded to nearest, and the unit adds
 // 922 * 2^-64 (a single too). The digits are those of that sum v, cut to
 // sixteen and rounded half up at the eighth: only its first eight digits
 // matter, so the seven rounded digits are floor(v * 10^7 + 1/2), taken
 // exactly from v's 64-bit significand.
+#include <array>
 #include <bit>
 #include <cstdint>
 #include <cstring>
@@ -44,6 +45,61 @@ constexpr char digitPairs[] =
 
 // floor(x * log10(2)) for the exponents of a single.
 constexpr int floorLog10Pow2(int x) { return (x * 78913) >> 18; }
+
+// 5^0 .. 5^55; 5^55 is the largest below 2^128.
+constexpr auto powersOfFive = [] {
+    std::array<u128, 56> table{};
+    u128 value = 1;
+    for (auto& entry : table) {
+        entry = value;
+        value *= 5;
+    }
+    return table;
+}();
+
+// Whether m * 2^e >= 10^k, exactly. Only asked when 10^k lies in the binary
+// octave of the value, which keeps every product below 2^115.
+constexpr bool atLeastPowerOfTen(u32 mantissa, int exponent, int k) {
+    if (k >= 0) {
+        if (exponent >= k) return (u128{mantissa} << (exponent - k)) >= powersOfFive[k];
+        return u128{mantissa} >= (powersOfFive[k] << (k - exponent));
+    }
+    const int shift = -exponent + k;  // m * 5^-k against 2^shift
+    if (shift <= 0) return true;
+    return u128{mantissa} * powersOfFive[-k] >= (u128{1} << shift);
+}
+
+// For each binary octave 2^b <= a < 2^(b+1) of a single (b from -149): the
+// smallest magnitude (as bits) at or above the power of ten inside it, or
+// beyond every single when none lies inside. floor(log10 a) is
+// floorLog10Pow2(b), one more from that magnitude on.
+constexpr int lowestOctave = -149, highestOctave = 127;
+constexpr auto powerOfTenInOctave = [] {
+    std::array<u32, highestOctave - lowestOctave + 1> table{};
+    for (int b = lowestOctave; b <= highestOctave; ++b) {
+        u32& threshold = table[b - lowestOctave];
+        threshold = 0xFFFFFFFF;
+        const int k = floorLog10Pow2(b) + 1;
+        if (floorLog10Pow2(b + 1) < k) continue;
+        // The octave's mantissas and their bits.
+        const bool normal = b >= -126;
+        const int exponent = normal ? b - 23 : -149;
+        u32 low = normal ? u32{1} << 23 : u32{1} << (b + 149);
+        u32 high = low * 2 - 1;
+        if (!atLeastPowerOfTen(high, exponent, k)) continue;
+        while (low < high) {
+            const u32 middle = low + (high - low) / 2;
+            if (atLeastPowerOfTen(middle, exponent, k))
+                high = middle;
+            else
+                low = middle + 1;
+        }
+        threshold = normal ? (static_cast<u32>(b + 127) << 23) | (low - (u32{1} << 23)) : low;
+    }
+    return table;
+}();
+static_assert(powerOfTenInOctave[13 - lowestOctave] == 0x461C4000u);  // 10000
+static_assert(powerOfTenInOctave[12 - lowestOctave] == 0xFFFFFFFFu);  // no power of ten in 4096 .. 8191
 
 // a / 10^p + 922 * 2^-64 in the working format, as a chain of one unit's
 // operations in the program's operand form, working value op single. Both
@@ -86,52 +142,27 @@ struct SoftwareUnit {
     return scaledOn<NativeUnit>(magnitude, place);
 }
 
-// The value is 0.d1...d7 * 10^point, d1 not zero; digits holds d1...d7
-// as characters, count the digits up to the last that is not zero.
+// The value is 0.d1...d7 * 10^point, d1 not zero; text holds d1...d7 as
+// characters, count the digits up to the last that is not zero.
 struct Digits {
     char text[8];
     int count;
     int point;
 };
 
-// Seven digits of 10^6 <= value < 10^7, as characters.
-inline void sevenDigits(u32 value, char* out) {
+// The seven digits of 10^6 <= value < 10^7 as characters in one word, the
+// first in the lowest byte, and '0' after them; built in registers, as a
+// word assembled in memory from smaller stores would wait to be read back.
+inline u64 sevenDigits(u32 value) {
     const u32 high = value / 10000;  // 100 .. 999
     const u32 low = value % 10000;
-    out[0] = static_cast<char>('0' + high / 100);
-    std::memcpy(out + 1, digitPairs + 2 * (high % 100), 2);
-    std::memcpy(out + 3, digitPairs + 2 * (low / 100), 2);
-    std::memcpy(out + 5, digitPairs + 2 * (low % 100), 2);
-    out[7] = '0';
-}
-
-// floor(v * 10^7 + 1/2) for v = a / 10^point + 922 * 2^-64, the point found.
-Digits roundedDigits(const Single& magnitude, int point) {
-    WorkingValue v = scaledForDigits(magnitude, point);
-    if (biasedExponentOf(v) >= 16383) [[unlikely]] {
-        // v >= 1: the place is one more.
-        ++point;
-        v = scaledForDigits(magnitude, point);
-    }
-    // v = significand * 2^-shift, 0.0625 <= v < 1.
-    const int shift = 63 + 16383 - biasedExponentOf(v);
-    const u32 rounded =
-        static_cast<u32>((u128{v.significand} * sevenDigitCarry + (u128{1} << (shift - 1))) >> shift);
-    Digits digits;
-    if (rounded >= sevenDigitCarry) [[unlikely]] {
-        std::memcpy(digits.text, "10000000", 8);
-        digits.count = 1;
-        digits.point = point + 1;
-        return digits;
-    }
-    sevenDigits(rounded, digits.text);
-    u64 word;
-    std::memcpy(&word, digits.text, 8);
-    // The zero digits as zero bytes; the last one that is not zero counts.
-    const u64 marks = (word ^ 0x3030303030303030u) & 0x00FFFFFFFFFFFFFFu;
-    digits.count = (63 - std::countl_zero(marks)) / 8 + 1;
-    digits.point = point;
-    return digits;
+    const auto pair = [](u32 twoDigits) {
+        std::uint16_t characters;
+        std::memcpy(&characters, digitPairs + 2 * twoDigits, 2);
+        return u64{characters};
+    };
+    return (u64{'0'} + high / 100) | pair(high % 100) << 8 | pair(low / 100) << 24 | pair(low % 100) << 40 |
+           u64{'0'} << 56;
 }
 
 std::size_t writeNonFinite(char* out, u32 bits) {
@@ -152,7 +183,7 @@ std::size_t writeNonFinite(char* out, u32 bits) {
 
 // After the sign column: plain notation or exponent notation. Writes whole
 // 8-byte groups; out has room for numberTextRoom - 1 characters.
-std::size_t writeDigits(char* out, const Digits& digits) {
+[[gnu::noinline]] std::size_t writeDigits(char* out, const Digits& digits) {
     const int count = digits.count;
     const int point = digits.point;
     if (point <= 7 && count - point <= 7) {
@@ -198,11 +229,39 @@ std::size_t writeNumberText(Single value, char* out) {
     }
     out[0] = (bits >> 31) != 0 ? '-' : ' ';
     const u32 field = magnitude >> 23;
-    if (field == 0xFF) return 1 + writeNonFinite(out + 1, bits);
-    // floor(log2 a), then floor(log10 a) or one less.
+    if (field == 0xFF) [[unlikely]]
+        return 1 + writeNonFinite(out + 1, bits);
+    // floor(log2 a), then floor(log10 a) exactly; the place p is one more.
     const int binaryPlace = field == 0 ? std::bit_width(magnitude) - 150 : static_cast<int>(field) - 127;
-    const Single positive{magnitude};
-    return 1 + writeDigits(out + 1, roundedDigits(positive, floorLog10Pow2(binaryPlace) + 1));
+    const int point =
+        floorLog10Pow2(binaryPlace) + 1 + (magnitude >= powerOfTenInOctave[binaryPlace - lowestOctave]);
+
+    // f rounded may reach 1, and v beyond it: then the seven digits carry.
+    const WorkingValue v = scaledForDigits(Single{magnitude}, point);
+    // floor(v * 10^7 + 1/2), v = significand * 2^-shift, 0.0625 <= v < 2.
+    const int shift = 63 + 16383 - biasedExponentOf(v);
+    const u32 rounded =
+        static_cast<u32>((u128{v.significand} * sevenDigitCarry + (u128{1} << (shift - 1))) >> shift);
+    Digits digits;
+    if (rounded >= sevenDigitCarry) [[unlikely]] {
+        std::memcpy(digits.text, "10000000", 8);
+        digits.count = 1;
+        digits.point = point + 1;
+        return 1 + writeDigits(out + 1, digits);
+    }
+    const u64 word = sevenDigits(rounded);
+    // The zero digits as zero bytes.
+    const u64 marks = (word ^ 0x3030303030303030u) & 0x00FFFFFFFFFFFFFFu;
+    // A whole number of at most seven digits (the counter): the digits up to
+    // the point, those past the last one zeros.
+    if (point >= 1 && point <= 7 && (marks >> (8 * point)) == 0) [[likely]] {
+        std::memcpy(out + 1, &word, 8);
+        return 1 + point;
+    }
+    std::memcpy(digits.text, &word, 8);
+    digits.count = (63 - std::countl_zero(marks)) / 8 + 1;
+    digits.point = point;
+    return 1 + writeDigits(out + 1, digits);
 }
 
 }  // namespace tarvenox
