@@ -13,6 +13,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "bare_number.h"
 #include "steps/color_table.h"
 #include "measurement/measurement_run.h"
 #include "measurement/measurement_variables.h"
@@ -54,53 +55,10 @@ struct BareLoop {
     float result = 0.0f;
     float slot6 = 6.0f;
     float slot7 = 7.0f;
-    float tens[8] = {1e0f, 1e1f, 1e2f, 1e3f, 1e4f, 1e5f, 1e6f, 1e7f};
-    float addend = 461.0f / 9223372036854775808.0f;  // 922 * 2^-64
     TextPlane cells{};
 
-    static constexpr char pairs[] =
-        "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
-        "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
-        "8081828384858687888990919293949596979899";
-
-    struct Extended {
-        std::uint64_t significand;
-        std::uint16_t exponent;
-    };
-
-    // counter / 10^place + 922 * 2^-64, as the number output forms it.
-    Extended scaled(int place) {
-        Extended v;
-        asm volatile("flds %1\n\tfdivs %2\n\tfadds %3\n\tfstpt %0"
-                     : "=m"(v)
-                     : "m"(counter), "m"(tens[place]), "m"(addend)
-                     : "st");
-        return v;
-    }
-
     // " digits " of the whole counter; its length.
-    int counterText(char* text) {
-        const std::uint32_t bits = std::bit_cast<std::uint32_t>(counter);
-        text[0] = ' ';
-        if (bits == 0) {
-            std::memcpy(text + 1, "0 ", 2);
-            return 3;
-        }
-        int place = (((static_cast<int>(bits >> 23) - 127) * 78913) >> 18) + 1;
-        Extended v = scaled(place);
-        if (v.exponent >= 16383) v = scaled(++place);
-        const int shift = 63 + 16383 - v.exponent;
-        const auto digits = static_cast<std::uint32_t>(
-            (static_cast<unsigned __int128>(v.significand) * 10000000u + (static_cast<unsigned __int128>(1) << (shift - 1))) >>
-            shift);
-        const std::uint32_t high = digits / 10000, low = digits % 10000;
-        text[1] = static_cast<char>('0' + high / 100);
-        std::memcpy(text + 2, pairs + 2 * (high % 100), 2);
-        std::memcpy(text + 4, pairs + 2 * (low / 100), 2);
-        std::memcpy(text + 6, pairs + 2 * (low % 100), 2);
-        text[1 + place] = ' ';
-        return place + 2;
-    }
+    int counterText(char* text) { return bench::bareCounterText(counter, text); }
 
     void show(int row) {
         std::int16_t numberColour, unitColour;
