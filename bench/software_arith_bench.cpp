@@ -3,7 +3,7 @@
 // step's operand) and as throughput (four independent chains interleaved),
 // in the program's own operand form, working value op single. The square
 // root is timed with a multiply after it, so the chain stays on inexact
-// values. Then the sine test's pass through the operations in both modes.
+// values. (The sine test's pass in both modes: software_pass_bench.)
 //
 // The floor of every ratio: the bare x87 instruction on a value that never
 // leaves the register stack (an asm loop of fadds/fmuls/fdivs/fsqrt, FXCH
@@ -276,97 +276,6 @@ void softwareSine(benchmark::State& state) {
 }
 BENCHMARK(x87Sine)->Name("sine/throughput/x87");
 BENCHMARK(softwareSine)->Name("sine/throughput/software");
-
-// ---- The sine test's pass (as the timed loop runs it) in both modes ----
-
-Single sineFactor = singleFromBits(0x3E2AAAABu);
-Single piValue = singleFromBits(0x4048F5C3u);
-Single slot6 = singleFromFloat(6.0f);
-Single slot7 = singleFromFloat(7.0f);
-Single oneValue = singleFromFloat(1.0f);
-Single lastCount = singleFromFloat(30000.0f);
-Single testCounter;
-Single functionResult;
-
-void sinePassSoftware(benchmark::State& state) {
-    selectArithmeticMode(ArithmeticMode::software);
-    testCounter = Single{};
-    PerOperation measure(state);
-    for (auto _ : state) {
-        functionResult = store(sine(multiply(load(sineFactor), piValue)));
-        std::int16_t colorA = roundToInt16(load(slot6));
-        std::int16_t colorB = roundToInt16(load(slot7));
-        testCounter = store(add(load(testCounter), oneValue));
-        testCounter = store(add(load(testCounter), oneValue));
-        if (compareValues(load(testCounter), load(lastCount)) == Comparison::greater) testCounter = Single{};
-        benchmark::DoNotOptimize(colorA);
-        benchmark::DoNotOptimize(colorB);
-    }
-    measure.finish(1);
-    benchmark::DoNotOptimize(functionResult);
-    resetArithmeticUnit();
-}
-
-void sinePassCoprocessor(benchmark::State& state) {
-    selectArithmeticMode(ArithmeticMode::coprocessor);
-    testCounter = Single{};
-    PerOperation measure(state);
-    for (auto _ : state) {
-        functionResult =
-            unit::nativeStore(unit::nativeSine(native::multiplySingle(native::loadSingle(sineFactor), piValue)));
-        std::int16_t colorA = unit::nativeRoundToInt16(native::loadSingle(slot6));
-        std::int16_t colorB = unit::nativeRoundToInt16(native::loadSingle(slot7));
-        testCounter = unit::nativeStore(native::addSingle(native::loadSingle(testCounter), oneValue));
-        testCounter = unit::nativeStore(native::addSingle(native::loadSingle(testCounter), oneValue));
-        long double right = native::loadSingle(lastCount);
-        if (unit::nativeCompareValues(native::loadSingle(testCounter), right) == Comparison::greater)
-            testCounter = Single{};
-        benchmark::DoNotOptimize(colorA);
-        benchmark::DoNotOptimize(colorB);
-    }
-    measure.finish(1);
-    benchmark::DoNotOptimize(functionResult);
-    resetArithmeticUnit();
-}
-
-// The same pass on the software unit called directly, with the status tests
-// and the sine's range check where the operations make them: the floor the
-// fixed operations should reach.
-[[gnu::always_inline]] inline void check() {
-    if (software::statusFlags & 0x0D) [[unlikely]]
-        std::abort();
-}
-void sinePassSoftwareUnit(benchmark::State& state) {
-    software::statusFlags = 0;
-    testCounter = Single{};
-    PerOperation measure(state);
-    for (auto _ : state) {
-        WorkingValue argument = software::multiply(software::load(sineFactor), piValue);
-        if (biasedExponentOf(argument) > 16383 + 30) std::abort();
-        check();
-        WorkingValue sineValue = software::sine(argument);
-        functionResult = software::store(sineValue);
-        check();
-        std::int16_t colorA = software::roundToInt16(software::load(slot6));
-        check();
-        std::int16_t colorB = software::roundToInt16(software::load(slot7));
-        check();
-        testCounter = software::store(software::add(software::load(testCounter), oneValue));
-        check();
-        testCounter = software::store(software::add(software::load(testCounter), oneValue));
-        check();
-        WorkingValue right = software::load(lastCount);
-        if (software::compareValues(software::load(testCounter), right) == Comparison::greater) testCounter = Single{};
-        check();
-        benchmark::DoNotOptimize(colorA);
-        benchmark::DoNotOptimize(colorB);
-    }
-    measure.finish(1);
-    benchmark::DoNotOptimize(functionResult);
-}
-BENCHMARK(sinePassCoprocessor);
-BENCHMARK(sinePassSoftware);
-BENCHMARK(sinePassSoftwareUnit);
 
 // The table of ratios after the usual one.
 class RatioReporter : public benchmark::ConsoleReporter {
