@@ -2,6 +2,7 @@
 // program takes while idle (the key loop gives the processor back between
 // empty polls), against the same program ending at once.
 #include <benchmark/benchmark.h>
+#include <cstdio>
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/resource.h>
@@ -75,4 +76,11 @@ BENCHMARK(BM_IdleMainScreen)->Arg(1000)->Iterations(3)->Unit(benchmark::kMillise
 
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    std::printf("\n%s\n", "floor: the same program started and broken at once (its start-up and break taken out of the idle figure)");
+    benchmark::Shutdown();
+    return 0;
+}

@@ -6,10 +6,14 @@
 #include <array>
 #include <bit>
 #include <chrono>
-#include <charconv>
+#include <cstdio>
+#include <cstring>
+#include <map>
+#include <string>
 #include <cstdint>
 #include <vector>
 
+#include "bare_number.h"
 #include "steps/color_table.h"
 #include "measurement/measurement_run.h"
 #include "measurement/measurement_variables.h"
@@ -36,8 +40,12 @@ void startServices(ArithmeticMode mode) {
     clearScreen();
 }
 
-// The pass's work written out directly: the x87 instructions, the two colour
-// conversions, the counter's digits and the cells they go to.
+// The floor of a pass: the pass's unit instructions as one bare asm
+// sequence each (the function and its store, the two colour conversions,
+// the number output's scaling of the counter, the two additions with their
+// stores, the comparison), the counter's digits taken from the scaled value
+// by the cheapest exact means (one 64 x 64 multiply, then digit pairs), and
+// a bare copy of the same cells. No cursor, no checks, no calls.
 struct BareLoop {
     float factor = std::bit_cast<float>(0x3E2AAAABu);
     float pi = std::bit_cast<float>(0x4048F5C3u);
@@ -50,17 +58,17 @@ struct BareLoop {
     float slot7 = 7.0f;
     TextPlane cells{};
 
+    // " digits " of the whole counter; its length.
+    int counterText(char* text) { return bench::bareCounterText(counter, text); }
+
     void show(int row) {
         std::int16_t numberColour, unitColour;
         asm volatile("flds %1\n\tfistps %0" : "=m"(numberColour) : "m"(slot6) : "st");
-        char digits[16];
-        digits[0] = ' ';
-        char* end = std::to_chars(digits + 1, digits + sizeof digits - 1, counter).ptr;
-        *end++ = ' ';
+        char text[16];
+        const int length = counterText(text);
         auto& line = cells[row - 1];
-        int column = 27;
-        for (const char* p = digits; p != end; ++p, ++column)
-            line[column] = TextCell{static_cast<std::uint8_t>(*p), CellHalf::single,
+        for (int i = 0; i < length; ++i)
+            line[27 + i] = TextCell{static_cast<std::uint8_t>(text[i]), CellHalf::single,
                                     static_cast<std::uint8_t>(numberColour & 7), false, false};
         asm volatile("flds %1\n\tfistps %0" : "=m"(unitColour) : "m"(slot7) : "st");
         line[34] = TextCell{0x89F1, CellHalf::left, static_cast<std::uint8_t>(unitColour & 7), false, false};
@@ -70,12 +78,14 @@ struct BareLoop {
     bool step() {
         asm volatile("flds %0\n\tfadds %1\n\tfstps %0" : "+m"(counter) : "m"(one) : "st");
         asm volatile("flds %0\n\tfadds %1\n\tfstps %0" : "+m"(counter) : "m"(one) : "st");
-        unsigned char inRange;
-        asm volatile("flds %2\n\tflds %1\n\tfcomip %%st(1), %%st\n\tfstp %%st(0)\n\tsetbe %0"
-                     : "=q"(inRange)
+        // As the unit compares: FUCOMPP and the status word.
+        std::uint16_t status;
+        asm volatile("flds %2\n\tflds %1\n\tfucompp\n\tfnstsw %0"
+                     : "=a"(status)
                      : "m"(counter), "m"(limit)
-                     : "cc", "st", "st(1)");
-        return inRange != 0;
+                     : "st", "st(1)");
+        // ST(0) > source: none of C0, C2, C3.
+        return (status & 0x4500) != 0;
     }
 
     bool sinePass() {
@@ -179,7 +189,42 @@ BENCHMARK(sinePassVersusBare)->ArgName("software")->Arg(coprocessor)->Arg(softwa
 BENCHMARK(squareRootPassVersusBare)->ArgName("software")->Arg(coprocessor)->Arg(software);
 BENCHMARK(wholeRun)->ArgName("software")->Arg(coprocessor)->Arg(software)->Unit(benchmark::kMillisecond);
 
+// The ratios again after the table, with what their floor holds.
+class RatioReporter : public benchmark::ConsoleReporter {
+public:
+    void ReportRuns(const std::vector<Run>& runs) override {
+        for (const auto& run : runs) {
+            const auto ratio = run.counters.find("ratio");
+            if (!run.error_occurred && ratio != run.counters.end())
+                lines[run.benchmark_name()] = {run.counters.at("pass_ns"), run.counters.at("bare_ns"), ratio->second};
+        }
+        ConsoleReporter::ReportRuns(runs);
+    }
+    void Finalize() override {
+        ConsoleReporter::Finalize();
+        std::printf("\nfloor: the pass's x87 instructions as bare asm (function and store, two colour conversions,\n"
+                    "the number output's scaling of the counter, two additions and stores, the comparison with FUCOMPP and FNSTSW),\n"
+                    "the digits from the scaled counter (one multiply, digit pairs), a bare copy of the same cells\n");
+        for (const auto& [name, line] : lines)
+            std::printf("%-34s pass %7.1f ns  floor %6.1f ns  ratio %.2f\n", name.c_str(), line.pass, line.bare,
+                        line.ratio);
+    }
+
+private:
+    struct Line {
+        double pass, bare, ratio;
+    };
+    std::map<std::string, Line> lines;
+};
+
 }  // namespace
 }  // namespace tarvenox
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    tarvenox::RatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    benchmark::Shutdown();
+    return 0;
+}

@@ -1,12 +1,19 @@
-// ns per number text: formatNumber beside std::to_chars(float) on the same
-// values in the same run. Counter values are what the timed loops print on
-// every pass; the fractional ones are clock differences in 1/256 s and the
-// results computed from them.
+// ns per number text: formatNumber beside its floor for the counter values
+// (the same x87 instructions bare, the digits by the cheapest exact means:
+// bench/bare_number.h) and beside std::to_chars(float) on the same values in
+// the same run, a peer that writes another text. Counter values are what the
+// timed loops print on every pass; the fractional ones are clock
+// differences in 1/256 s and the results computed from them.
 #include <benchmark/benchmark.h>
 
 #include <charconv>
+#include <cstdio>
+#include <map>
+#include <string>
 #include <vector>
 
+#include "bare_number.h"
+#include "platform/arith/unit_choice.h"
 #include "platform/number/number_output.h"
 
 namespace {
@@ -61,16 +68,66 @@ void toCharsEach(benchmark::State& state, const std::vector<float>& values) {
     }
 }
 
+void bareCounter(benchmark::State& state) {
+    const std::vector<float>& values = counters();
+    char text[16];
+    std::size_t i = 0;
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(tarvenox::bench::bareCounterText(values[i], text));
+        benchmark::DoNotOptimize(text);
+        if (++i == values.size()) i = 0;
+    }
+}
+
 void formatNumberCounter(benchmark::State& state) { formatEach(state, counters()); }
 void toCharsCounter(benchmark::State& state) { toCharsEach(state, counters()); }
 void formatNumberFraction(benchmark::State& state) { formatEach(state, fractions()); }
 void toCharsFraction(benchmark::State& state) { toCharsEach(state, fractions()); }
 
+void formatNumberCounterSoftware(benchmark::State& state) {
+    tarvenox::selectArithmeticMode(tarvenox::ArithmeticMode::software);
+    formatEach(state, counters());
+    tarvenox::selectArithmeticMode(tarvenox::ArithmeticMode::coprocessor);
+}
+
+BENCHMARK(bareCounter);
 BENCHMARK(formatNumberCounter);
+BENCHMARK(formatNumberCounterSoftware);
 BENCHMARK(toCharsCounter);
 BENCHMARK(formatNumberFraction);
 BENCHMARK(toCharsFraction);
 
+class RatioReporter : public benchmark::ConsoleReporter {
+public:
+    void ReportRuns(const std::vector<Run>& runs) override {
+        for (const auto& run : runs)
+            if (!run.error_occurred) ns[run.benchmark_name()] = run.GetAdjustedRealTime();
+        ConsoleReporter::ReportRuns(runs);
+    }
+    void Finalize() override {
+        ConsoleReporter::Finalize();
+        std::printf("\nfloor: the number output's x87 instructions bare, the digits by one multiply and digit pairs\n");
+        const auto ratio = [&](const char* a, const char* b) {
+            return ns.count(a) && ns.count(b) && ns[b] > 0 ? ns[a] / ns[b] : 0.0;
+        };
+        std::printf("counter: formatNumber / floor = %.2f (NO87: %.2f); / to_chars (peer) = %.2f\n",
+                    ratio("formatNumberCounter", "bareCounter"), ratio("formatNumberCounterSoftware", "bareCounter"),
+                    ratio("formatNumberCounter", "toCharsCounter"));
+        std::printf("fraction: formatNumber / to_chars (peer) = %.2f\n", ratio("formatNumberFraction", "toCharsFraction"));
+    }
+
+private:
+    std::map<std::string, double> ns;
+};
+
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    tarvenox::selectArithmeticMode(tarvenox::ArithmeticMode::coprocessor);
+    RatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    benchmark::Shutdown();
+    return 0;
+}

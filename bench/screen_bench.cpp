@@ -187,6 +187,8 @@ public:
     }
     void Finalize() override {
         ConsoleReporter::Finalize();
+        std::printf("\nfloor: the same cells written by hand (the text's bytes and two attributes copied to\n"
+                    "their places, places and attributes opaque to the compiler), no checks, no cursor, no calls\n");
         // With repetitions, the medians.
         const bool medians = nanoseconds.count("BM_PassScreenWork_median") != 0;
         const auto pass = nanoseconds.find(medians ? "BM_PassScreenWork_median" : "BM_PassScreenWork");

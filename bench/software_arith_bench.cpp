@@ -1,18 +1,23 @@
-// The software unit beside the native instruction, in one run: dependent
-// chains of working value op single (the result of one step is the operand
-// of the next), the square root and the two general forms the sine uses, and
-// the sine test's pass through the operations in both modes. ns_per_op is
-// the time of one operation of the chain.
+// The software unit beside the x87 with the value kept in a register: cycles
+// per operation, as latency (one dependent chain, each result the next
+// step's operand) and as throughput (four independent chains interleaved),
+// in the program's own operand form, working value op single. The square
+// root is timed with a multiply after it, so the chain stays on inexact
+// values. (The sine test's pass in both modes: software_pass_bench.)
 //
-// The program's operations here are fixed to the software unit, as the timed
-// loops compile them; the native pass is written with the native form's own
-// pieces, which is what the loops' native form inlines to.
+// The floor of every ratio: the bare x87 instruction on a value that never
+// leaves the register stack (an asm loop of fadds/fmuls/fdivs/fsqrt, FXCH
+// between the four chains), nothing else.
 #define TARVENOX_UNIT_SOFTWARE
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
+#include <map>
+#include <string>
 
+#include "bench_cycles.h"
 #include "platform/arith/arithmetic.h"
 #include "platform/arith/native_unit.h"
 #include "platform/arith/software_unit.h"
@@ -29,229 +34,308 @@ Single up = singleFromBits(0x3F800001u);
 Single down = singleFromBits(0x3F7FFFFEu);
 Single rootFactor = singleFromFloat(2.7f);
 
-WorkingValue startValue() {
+WorkingValue startValue(int chain = 0) {
     software::statusFlags = 0;
-    return software::divide(software::load(singleFromFloat(10.0f)), three);  // 3.333...
+    const float starts[] = {10.0f, 11.0f, 12.0f, 13.0f};
+    return software::divide(software::load(singleFromFloat(starts[chain])), three);  // 3.333...
 }
 
-void perOperation(benchmark::State& state, int operationsPerStep) {
-    state.counters["ns_per_op"] =
-        benchmark::Counter(double(state.iterations()) * operationsPerStep,
-                           benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+long double nativeStart(int chain = 0) { return unit::nativeOf(startValue(chain)); }
+
+// Cycles and nanoseconds per operation of the loop that just ran.
+class PerOperation {
+public:
+    explicit PerOperation(benchmark::State& state) : state_(state), start_(bench::cycleCounter().cycles()) {}
+    void finish(int operationsPerIteration) {
+        const double operations = double(state_.iterations()) * operationsPerIteration;
+        const std::uint64_t cycles = bench::cycleCounter().cycles() - start_;
+        state_.counters["ns_per_op"] =
+            benchmark::Counter(operations, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+        if (bench::cycleCounter().available()) state_.counters["cycles_per_op"] = double(cycles) / operations;
+    }
+
+private:
+    benchmark::State& state_;
+    std::uint64_t start_;
+};
+
+enum class Operation { add, multiply, divide, squareRootMultiply };
+
+constexpr int stepsPerIteration = 100;
+
+// ---- x87, the value in ST(0) for the whole loop ----
+
+// One chain: both steps of a pair on ST(0), stepsPerIteration pairs.
+#define X87_LATENCY(first, second)                                                              \
+    asm volatile("1:\n\t" first "\n\t" second "\n\tdecl %[n]\n\tjnz 1b"                         \
+                 : "+t"(x), [n] "+r"(n)                                                          \
+                 : [a] "m"(a), [b] "m"(b)                                                        \
+                 : "cc")
+
+// Four chains on ST(0)..ST(3): each step on ST(0), then FXCH brings the next.
+#define X87_FOUR(step) step "\n\tfxch %%st(1)\n\t" step "\n\tfxch %%st(2)\n\t" step "\n\tfxch %%st(3)\n\t" step "\n\t"
+#define X87_THROUGHPUT(first, second)                                                           \
+    asm volatile("fldt %[v0]\n\tfldt %[v1]\n\tfldt %[v2]\n\tfldt %[v3]\n"                       \
+                 "1:\n\t" X87_FOUR(first) X87_FOUR(second) "decl %[n]\n\tjnz 1b\n\t"            \
+                 "fstpt %[v3]\n\tfstpt %[v2]\n\tfstpt %[v1]\n\tfstpt %[v0]"                      \
+                 : [v0] "+m"(v[0]), [v1] "+m"(v[1]), [v2] "+m"(v[2]), [v3] "+m"(v[3]), [n] "+r"(n) \
+                 : [a] "m"(a), [b] "m"(b)                                                        \
+                 : "cc", "st", "st(1)", "st(2)", "st(3)")
+
+struct Operands {
+    Single a, b;
+    int perPair;  // operations a pair of steps counts as
+};
+
+Operands operandsOf(Operation operation) {
+    switch (operation) {
+        case Operation::add: return {up, up, 2};
+        case Operation::multiply: return {up, down, 2};
+        case Operation::divide: return {three, third, 2};
+        case Operation::squareRootMultiply: return {rootFactor, rootFactor, 1};
+    }
+    std::abort();
 }
 
-// ---- Native: the bare instruction, the value kept in ST(0) ----
-
-long double nativeStart() {
-    long double x = native::loadSingle(singleFromFloat(10.0f));
-    return native::divideSingle(x, three);
-}
-
-void nativeMultiply(benchmark::State& state) {
+template <Operation operation>
+void x87Latency(benchmark::State& state) {
+    selectArithmeticMode(ArithmeticMode::coprocessor);
+    const Operands operands = operandsOf(operation);
+    const Single a = operands.a, b = operands.b;
     long double x = nativeStart();
-    for (auto _ : state) x = native::multiplySingle(native::multiplySingle(x, up), down);
+    PerOperation measure(state);
+    for (auto _ : state) {
+        int n = stepsPerIteration;
+        if constexpr (operation == Operation::add) X87_LATENCY("fadds %[a]", "fsubs %[b]");
+        if constexpr (operation == Operation::multiply) X87_LATENCY("fmuls %[a]", "fmuls %[b]");
+        if constexpr (operation == Operation::divide) X87_LATENCY("fdivs %[a]", "fdivs %[b]");
+        if constexpr (operation == Operation::squareRootMultiply) X87_LATENCY("fsqrt", "fmuls %[b]");
+    }
+    measure.finish(stepsPerIteration * operands.perPair);
     benchmark::DoNotOptimize(x);
-    perOperation(state, 2);
-}
-void nativeAdd(benchmark::State& state) {
-    long double x = nativeStart();
-    for (auto _ : state) x = native::subtractSingle(native::addSingle(x, up), up);
-    benchmark::DoNotOptimize(x);
-    perOperation(state, 2);
-}
-void nativeDivide(benchmark::State& state) {
-    long double x = nativeStart();
-    for (auto _ : state) x = native::divideSingle(native::divideSingle(x, three), third);
-    benchmark::DoNotOptimize(x);
-    perOperation(state, 2);
-}
-// Square root then a multiply, so the chain stays on inexact values.
-void nativeSquareRootMultiply(benchmark::State& state) {
-    long double x = nativeStart();
-    for (auto _ : state) x = native::multiplySingle(native::squareRootOf(x), rootFactor);
-    benchmark::DoNotOptimize(x);
-    perOperation(state, 1);
+    resetArithmeticUnit();
 }
 
-// ---- Software, called directly ----
+template <Operation operation>
+void x87Throughput(benchmark::State& state) {
+    selectArithmeticMode(ArithmeticMode::coprocessor);
+    const Operands operands = operandsOf(operation);
+    const Single a = operands.a, b = operands.b;
+    long double v[4] = {nativeStart(0), nativeStart(1), nativeStart(2), nativeStart(3)};
+    PerOperation measure(state);
+    for (auto _ : state) {
+        int n = stepsPerIteration;
+        if constexpr (operation == Operation::add) X87_THROUGHPUT("fadds %[a]", "fsubs %[b]");
+        if constexpr (operation == Operation::multiply) X87_THROUGHPUT("fmuls %[a]", "fmuls %[b]");
+        if constexpr (operation == Operation::divide) X87_THROUGHPUT("fdivs %[a]", "fdivs %[b]");
+        if constexpr (operation == Operation::squareRootMultiply) X87_THROUGHPUT("fsqrt", "fmuls %[b]");
+    }
+    measure.finish(4 * stepsPerIteration * operands.perPair);
+    benchmark::DoNotOptimize(v);
+    resetArithmeticUnit();
+}
 
-void softwareMultiply(benchmark::State& state) {
-    WorkingValue x = startValue();
-    for (auto _ : state) x = software::multiply(software::multiply(x, up), down);
-    benchmark::DoNotOptimize(x);
-    perOperation(state, 2);
+// ---- The software unit, called directly ----
+
+template <Operation operation>
+[[gnu::always_inline]] inline WorkingValue softwarePair(WorkingValue x) {
+    if constexpr (operation == Operation::add) return software::subtract(software::add(x, up), up);
+    if constexpr (operation == Operation::multiply) return software::multiply(software::multiply(x, up), down);
+    if constexpr (operation == Operation::divide) return software::divide(software::divide(x, three), third);
+    if constexpr (operation == Operation::squareRootMultiply)
+        return software::multiply(software::squareRoot(x), rootFactor);
 }
-void softwareAdd(benchmark::State& state) {
+
+template <Operation operation>
+void softwareLatency(benchmark::State& state) {
     WorkingValue x = startValue();
-    for (auto _ : state) x = software::subtract(software::add(x, up), up);
+    PerOperation measure(state);
+    for (auto _ : state) {
+        for (int i = 0; i < stepsPerIteration; ++i) x = softwarePair<operation>(x);
+    }
+    measure.finish(stepsPerIteration * operandsOf(operation).perPair);
     benchmark::DoNotOptimize(x);
-    perOperation(state, 2);
 }
-void softwareDivide(benchmark::State& state) {
-    WorkingValue x = startValue();
-    for (auto _ : state) x = software::divide(software::divide(x, three), third);
+
+template <Operation operation>
+void softwareThroughput(benchmark::State& state) {
+    WorkingValue v0 = startValue(0), v1 = startValue(1), v2 = startValue(2), v3 = startValue(3);
+    PerOperation measure(state);
+    for (auto _ : state) {
+        for (int i = 0; i < stepsPerIteration; ++i) {
+            v0 = softwarePair<operation>(v0);
+            v1 = softwarePair<operation>(v1);
+            v2 = softwarePair<operation>(v2);
+            v3 = softwarePair<operation>(v3);
+        }
+    }
+    measure.finish(4 * stepsPerIteration * operandsOf(operation).perPair);
+    benchmark::DoNotOptimize(v0);
+    benchmark::DoNotOptimize(v1);
+    benchmark::DoNotOptimize(v2);
+    benchmark::DoNotOptimize(v3);
+}
+
+#define OPERATION_BENCHMARKS(name, operation)                                       \
+    BENCHMARK(x87Latency<Operation::operation>)->Name(name "/latency/x87");          \
+    BENCHMARK(softwareLatency<Operation::operation>)->Name(name "/latency/software"); \
+    BENCHMARK(x87Throughput<Operation::operation>)->Name(name "/throughput/x87");    \
+    BENCHMARK(softwareThroughput<Operation::operation>)->Name(name "/throughput/software")
+
+OPERATION_BENCHMARKS("add", add);
+OPERATION_BENCHMARKS("multiply", multiply);
+OPERATION_BENCHMARKS("divide", divide);
+OPERATION_BENCHMARKS("squareRoot+multiply", squareRootMultiply);
+
+// ---- The general forms on two working values (the sine's steps) ----
+
+void x87MultiplyValuesLatency(benchmark::State& state) {
+    selectArithmeticMode(ArithmeticMode::coprocessor);
+    long double x = nativeStart(), a = unit::nativeOf(software::load(up)), b = unit::nativeOf(software::load(down));
+    PerOperation measure(state);
+    for (auto _ : state) {
+        int n = stepsPerIteration;
+        // ST(0) the chain, ST(1) and ST(2) the two factors.
+        asm volatile("fldt %[b]\n\tfldt %[a]\n\tfldt %[x]\n"
+                     "1:\n\tfmul %%st(1), %%st\n\tfmul %%st(2), %%st\n\tdecl %[n]\n\tjnz 1b\n\t"
+                     "fstpt %[x]\n\tfstp %%st(0)\n\tfstp %%st(0)"
+                     : [x] "+m"(x), [n] "+r"(n)
+                     : [a] "m"(a), [b] "m"(b)
+                     : "cc", "st", "st(1)", "st(2)");
+    }
+    measure.finish(2 * stepsPerIteration);
     benchmark::DoNotOptimize(x);
-    perOperation(state, 2);
+    resetArithmeticUnit();
 }
-void softwareSquareRootMultiply(benchmark::State& state) {
-    WorkingValue x = startValue();
-    for (auto _ : state) x = software::multiply(software::squareRoot(x), rootFactor);
-    benchmark::DoNotOptimize(x);
-    perOperation(state, 1);
-}
-void softwareMultiplyValues(benchmark::State& state) {
+void softwareMultiplyValuesLatency(benchmark::State& state) {
     WorkingValue x = startValue();
     WorkingValue a = software::load(up);
     WorkingValue b = software::load(down);
-    for (auto _ : state) x = software::multiplyValues(software::multiplyValues(x, a), b);
+    PerOperation measure(state);
+    for (auto _ : state) {
+        for (int i = 0; i < stepsPerIteration; ++i) x = software::multiplyValues(software::multiplyValues(x, a), b);
+    }
+    measure.finish(2 * stepsPerIteration);
     benchmark::DoNotOptimize(x);
-    perOperation(state, 2);
 }
-void softwareAddValues(benchmark::State& state) {
+void x87AddValuesLatency(benchmark::State& state) {
+    selectArithmeticMode(ArithmeticMode::coprocessor);
+    long double x = nativeStart(), a = unit::nativeOf(software::load(up));
+    PerOperation measure(state);
+    for (auto _ : state) {
+        int n = stepsPerIteration;
+        asm volatile("fldt %[a]\n\tfldt %[x]\n"
+                     "1:\n\tfadd %%st(1), %%st\n\tfsub %%st(1), %%st\n\tdecl %[n]\n\tjnz 1b\n\t"
+                     "fstpt %[x]\n\tfstp %%st(0)"
+                     : [x] "+m"(x), [n] "+r"(n)
+                     : [a] "m"(a)
+                     : "cc", "st", "st(1)");
+    }
+    measure.finish(2 * stepsPerIteration);
+    benchmark::DoNotOptimize(x);
+    resetArithmeticUnit();
+}
+void softwareAddValuesLatency(benchmark::State& state) {
     WorkingValue x = startValue();
     WorkingValue a = software::load(up);
-    for (auto _ : state) x = software::subtractValues(software::addValues(x, a), a);
-    benchmark::DoNotOptimize(x);
-    perOperation(state, 2);
-}
-
-// ---- Through the program's operations (fixed to the software unit) ----
-
-void operationsMultiply(benchmark::State& state) {
-    selectArithmeticMode(ArithmeticMode::software);
-    WorkingValue x = startValue();
-    for (auto _ : state) x = multiply(multiply(x, up), down);
-    benchmark::DoNotOptimize(x);
-    perOperation(state, 2);
-    resetArithmeticUnit();
-}
-void operationsAdd(benchmark::State& state) {
-    selectArithmeticMode(ArithmeticMode::software);
-    WorkingValue x = startValue();
-    for (auto _ : state) x = subtract(add(x, up), up);
-    benchmark::DoNotOptimize(x);
-    perOperation(state, 2);
-    resetArithmeticUnit();
-}
-
-BENCHMARK(nativeMultiply);
-BENCHMARK(softwareMultiply);
-BENCHMARK(operationsMultiply);
-BENCHMARK(nativeAdd);
-BENCHMARK(softwareAdd);
-BENCHMARK(operationsAdd);
-BENCHMARK(nativeDivide);
-BENCHMARK(softwareDivide);
-BENCHMARK(nativeSquareRootMultiply);
-BENCHMARK(softwareSquareRootMultiply);
-void nativeSine(benchmark::State& state) {
-    long double x = native::multiplySingle(native::loadSingle(singleFromBits(0x3E2AAAABu)), singleFromBits(0x4048F5C3u));
+    PerOperation measure(state);
     for (auto _ : state) {
-        long double y = native::sineOf(x);
+        for (int i = 0; i < stepsPerIteration; ++i) x = software::subtractValues(software::addValues(x, a), a);
+    }
+    measure.finish(2 * stepsPerIteration);
+    benchmark::DoNotOptimize(x);
+}
+BENCHMARK(x87MultiplyValuesLatency)->Name("multiplyValues/latency/x87");
+BENCHMARK(softwareMultiplyValuesLatency)->Name("multiplyValues/latency/software");
+BENCHMARK(x87AddValuesLatency)->Name("addValues/latency/x87");
+BENCHMARK(softwareAddValuesLatency)->Name("addValues/latency/software");
+
+// ---- The sine of the pass's argument, repeated (independent evaluations) ----
+
+void x87Sine(benchmark::State& state) {
+    selectArithmeticMode(ArithmeticMode::coprocessor);
+    long double x = native::multiplySingle(native::loadSingle(singleFromBits(0x3E2AAAABu)), singleFromBits(0x4048F5C3u));
+    PerOperation measure(state);
+    for (auto _ : state) {
+        long double y;
+        asm volatile("fld %%st(0)\n\tfsin" : "=t"(y) : "0"(x));
         benchmark::DoNotOptimize(y);
     }
-    perOperation(state, 1);
+    measure.finish(1);
+    resetArithmeticUnit();
 }
 void softwareSine(benchmark::State& state) {
     WorkingValue x = software::multiply(software::load(singleFromBits(0x3E2AAAABu)), singleFromBits(0x4048F5C3u));
+    PerOperation measure(state);
     for (auto _ : state) {
         benchmark::DoNotOptimize(x);
         WorkingValue y = software::sine(x);
         benchmark::DoNotOptimize(y);
     }
-    perOperation(state, 1);
+    measure.finish(1);
 }
-BENCHMARK(nativeSine);
-BENCHMARK(softwareSine);
-BENCHMARK(softwareMultiplyValues);
-BENCHMARK(softwareAddValues);
+BENCHMARK(x87Sine)->Name("sine/throughput/x87");
+BENCHMARK(softwareSine)->Name("sine/throughput/software");
 
-// ---- The sine test's pass (as the timed loop runs it) in both modes ----
-
-Single sineFactor = singleFromBits(0x3E2AAAABu);
-Single piValue = singleFromBits(0x4048F5C3u);
-Single slot6 = singleFromFloat(6.0f);
-Single slot7 = singleFromFloat(7.0f);
-Single oneValue = singleFromFloat(1.0f);
-Single lastCount = singleFromFloat(30000.0f);
-Single testCounter;
-Single functionResult;
-
-void sinePassSoftware(benchmark::State& state) {
-    selectArithmeticMode(ArithmeticMode::software);
-    testCounter = Single{};
-    for (auto _ : state) {
-        functionResult = store(sine(multiply(load(sineFactor), piValue)));
-        std::int16_t colourA = roundToInt16(load(slot6));
-        std::int16_t colourB = roundToInt16(load(slot7));
-        testCounter = store(add(load(testCounter), oneValue));
-        testCounter = store(add(load(testCounter), oneValue));
-        if (compareValues(load(testCounter), load(lastCount)) == Comparison::greater) testCounter = Single{};
-        benchmark::DoNotOptimize(colourA);
-        benchmark::DoNotOptimize(colourB);
+// The table of ratios after the usual one.
+class RatioReporter : public benchmark::ConsoleReporter {
+public:
+    void ReportRuns(const std::vector<Run>& runs) override {
+        for (const auto& run : runs) {
+            if (run.error_occurred) continue;
+            const std::string name = run.benchmark_name();
+            const auto cycles = run.counters.find("cycles_per_op");
+            const auto ns = run.counters.find("ns_per_op");
+            if (cycles != run.counters.end()) figures[name].cycles = cycles->second;
+            if (ns != run.counters.end()) figures[name].nanoseconds = ns->second * 1e9;
+        }
+        ConsoleReporter::ReportRuns(runs);
     }
-    benchmark::DoNotOptimize(functionResult);
-    resetArithmeticUnit();
-}
-
-void sinePassCoprocessor(benchmark::State& state) {
-    selectArithmeticMode(ArithmeticMode::coprocessor);
-    testCounter = Single{};
-    for (auto _ : state) {
-        functionResult =
-            unit::nativeStore(unit::nativeSine(native::multiplySingle(native::loadSingle(sineFactor), piValue)));
-        std::int16_t colourA = unit::nativeRoundToInt16(native::loadSingle(slot6));
-        std::int16_t colourB = unit::nativeRoundToInt16(native::loadSingle(slot7));
-        testCounter = unit::nativeStore(native::addSingle(native::loadSingle(testCounter), oneValue));
-        testCounter = unit::nativeStore(native::addSingle(native::loadSingle(testCounter), oneValue));
-        long double right = native::loadSingle(lastCount);
-        if (unit::nativeCompareValues(native::loadSingle(testCounter), right) == Comparison::greater)
-            testCounter = Single{};
-        benchmark::DoNotOptimize(colourA);
-        benchmark::DoNotOptimize(colourB);
+    void Finalize() override {
+        ConsoleReporter::Finalize();
+        const bool cycles = bench::cycleCounter().available();
+        std::printf("\nfloor: the bare x87 instruction on a value kept in the register stack (asm loop; FXCH\n"
+                    "between four chains for throughput); the software unit in the same operand form\n");
+        std::printf("%-20s %-11s %10s %10s %8s   (%s per operation)\n", "operation", "kind", "x87", "software",
+                    "ratio", cycles ? "cycles" : "ns");
+        for (const char* operation :
+             {"add", "multiply", "divide", "squareRoot+multiply", "multiplyValues", "addValues", "sine"}) {
+            for (const char* kind : {"latency", "throughput"}) {
+                const std::string base = std::string(operation) + "/" + kind + "/";
+                const auto native = figures.find(base + "x87");
+                const auto software = figures.find(base + "software");
+                if (native == figures.end() || software == figures.end()) continue;
+                const double x = cycles ? native->second.cycles : native->second.nanoseconds;
+                const double s = cycles ? software->second.cycles : software->second.nanoseconds;
+                std::printf("%-20s %-11s %10.2f %10.2f %8.2f\n", operation, kind, x, s, x > 0 ? s / x : 0);
+            }
+        }
+        const auto pass = [&](const char* name) {
+            const auto found = figures.find(name);
+            return found == figures.end() ? 0.0 : found->second.nanoseconds;
+        };
+        if (pass("sinePassCoprocessor") > 0 && pass("sinePassSoftwareUnit") > 0)
+            std::printf("sine pass arithmetic: software / x87 = %.2f; through the operations / the unit called "
+                        "directly (its floor) = %.2f\n",
+                        pass("sinePassSoftware") / pass("sinePassCoprocessor"),
+                        pass("sinePassSoftware") / pass("sinePassSoftwareUnit"));
     }
-    benchmark::DoNotOptimize(functionResult);
-    resetArithmeticUnit();
-}
-BENCHMARK(sinePassCoprocessor);
-BENCHMARK(sinePassSoftware);
 
-// The same pass on the software unit called directly, with the status tests
-// and the sine's range check where the operations make them: the floor the
-// fixed operations should reach.
-[[gnu::always_inline]] inline void check() {
-    if (software::statusFlags & 0x0D) [[unlikely]]
-        std::abort();
-}
-void sinePassSoftwareUnit(benchmark::State& state) {
-    software::statusFlags = 0;
-    testCounter = Single{};
-    for (auto _ : state) {
-        WorkingValue argument = software::multiply(software::load(sineFactor), piValue);
-        if (biasedExponentOf(argument) > 16383 + 30) std::abort();
-        check();
-        WorkingValue sineValue = software::sine(argument);
-        functionResult = software::store(sineValue);
-        check();
-        std::int16_t colourA = software::roundToInt16(software::load(slot6));
-        check();
-        std::int16_t colourB = software::roundToInt16(software::load(slot7));
-        check();
-        testCounter = software::store(software::add(software::load(testCounter), oneValue));
-        check();
-        testCounter = software::store(software::add(software::load(testCounter), oneValue));
-        check();
-        WorkingValue right = software::load(lastCount);
-        if (software::compareValues(software::load(testCounter), right) == Comparison::greater) testCounter = Single{};
-        check();
-        benchmark::DoNotOptimize(colourA);
-        benchmark::DoNotOptimize(colourB);
-    }
-    benchmark::DoNotOptimize(functionResult);
-}
-BENCHMARK(sinePassSoftwareUnit);
+private:
+    struct Figures {
+        double cycles = 0, nanoseconds = 0;
+    };
+    std::map<std::string, Figures> figures;
+};
 
 }  // namespace
 }  // namespace tarvenox
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    tarvenox::RatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    benchmark::Shutdown();
+    return 0;
+}

@@ -147,4 +147,11 @@ BENCHMARK(idleService)->Unit(benchmark::kNanosecond);
 }  // namespace
 }  // namespace tarvenox
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    std::printf("\n%s\n", "floor: none inside; share_at_60Hz is the part of each second such frames take at the frame rate");
+    benchmark::Shutdown();
+    return 0;
+}

@@ -192,4 +192,11 @@ BENCHMARK(BM_wholeRunsSoftware)->Iterations(5)->Unit(benchmark::kMillisecond)->U
 
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    std::printf("\n%s\n", "floor: the same runs headless, keys from a pipe, alternating with the terminal runs (sine_ratio, sqrt_ratio)");
+    benchmark::Shutdown();
+    return 0;
+}

@@ -152,6 +152,7 @@ int main(int argc, char** argv) {
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
     tarvenox::RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
+    std::printf("\nfloor: the stand-in pass with no presenter (timedLoopPass), measured in the same run\n");
     const auto& ns = reporter.nanoseconds;
     if (ns.count("dueCheck") && ns.count("timedLoopPass")) {
         const double check = ns.at("dueCheck") / tarvenox::checksPerIteration;

@@ -1,6 +1,7 @@
-// formatNumber against the digit-array reference: random bit patterns, the
-// values around every power of ten, and the values whose eighth digit is an
-// exact or nearly a half, where rounding and its carry decide.
+// formatNumber against the digit-array reference, with its scaling on the x87
+// and on the software unit: random bit patterns, the values around every
+// power of ten, and the values whose eighth digit is an exact or nearly a
+// half, where rounding and its carry decide.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -11,13 +12,15 @@
 #include <vector>
 
 #include "support/number_reference.h"
+#include "platform/arith/unit_choice.h"
 #include "platform/number/number_output.h"
 
 namespace tarvenox {
 namespace {
 
-class NumberDifferential : public ::testing::Test {
+class NumberDifferential : public ::testing::TestWithParam<ArithmeticMode> {
 protected:
+    void SetUp() override { selectArithmeticMode(GetParam()); }
     void check(std::uint32_t bits) {
         ++checked;
         const std::string got(formatNumber(singleFromBits(bits)));
@@ -40,18 +43,19 @@ protected:
     }
     void TearDown() override {
         EXPECT_EQ(mismatches, 0u) << "of " << checked << " patterns";
+        resetArithmeticUnit();
     }
 
     std::uint64_t checked = 0;
     std::uint64_t mismatches = 0;
 };
 
-TEST_F(NumberDifferential, RandomBitPatterns) {
+TEST_P(NumberDifferential, RandomBitPatterns) {
     std::mt19937 random(20261220);
     for (int i = 0; i < 3'000'000; ++i) check(static_cast<std::uint32_t>(random()));
 }
 
-TEST_F(NumberDifferential, AroundEveryPowerOfTen) {
+TEST_P(NumberDifferential, AroundEveryPowerOfTen) {
     for (int power = -45; power <= 38; ++power) {
         checkAround(nearestSingle("1e" + std::to_string(power)), 4);
         // Seven nines and a five, where the carry makes a new leading 1.
@@ -60,7 +64,7 @@ TEST_F(NumberDifferential, AroundEveryPowerOfTen) {
     }
 }
 
-TEST_F(NumberDifferential, ExactHalvesAtTheEighthDigit) {
+TEST_P(NumberDifferential, ExactHalvesAtTheEighthDigit) {
     // Whole numbers of eight digits ending in 5, exact up to 2^24.
     for (std::uint32_t whole = 10000005; whole < (1u << 24); whole += 10) {
         checkAround(singleFromFloat(static_cast<float>(whole)).bits, 1);
@@ -80,7 +84,7 @@ TEST_F(NumberDifferential, ExactHalvesAtTheEighthDigit) {
     }
 }
 
-TEST_F(NumberDifferential, NearHalvesInEveryDecade) {
+TEST_P(NumberDifferential, NearHalvesInEveryDecade) {
     std::mt19937 random(5);
     std::uniform_int_distribution<int> prefix(1'000'000, 9'999'999);
     for (int power = -45; power <= 38; ++power) {
@@ -89,6 +93,12 @@ TEST_F(NumberDifferential, NearHalvesInEveryDecade) {
         }
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(BothUnits, NumberDifferential,
+                         ::testing::Values(ArithmeticMode::coprocessor, ArithmeticMode::software),
+                         [](const auto& info) {
+                             return info.param == ArithmeticMode::software ? "software" : "x87";
+                         });
 
 }  // namespace
 }  // namespace tarvenox

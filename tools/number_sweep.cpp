@@ -1,10 +1,12 @@
-// Every bit pattern of a single through the number text, checked against the
-// digit-array reference. The 2^31 patterns without the sign bit are compared
-// in full; each one's negative twin must differ only in the sign column
-// (the default NaN aside, which the reference names on its own).
+// Every bit pattern of a single through the number text, with its scaling on
+// the x87 or (NO87 set) on the software unit, checked against the integer
+// reference (tests/number_integer_reference.h). The 2^31 patterns without the
+// sign bit are compared in full; each one's negative twin must differ only in
+// the sign column (the default NaN aside, which the reference names on its
+// own).
 //
-//   number_sweep [threads] [first last]   (first, last: patterns without the
-//                                          sign bit, hexadecimal, last included)
+//   [NO87=1] number_sweep [threads] [first last]   (first, last: patterns
+//                          without the sign bit, hexadecimal, last included)
 #include <atomic>
 #include <chrono>
 #include <cstdint>
@@ -15,7 +17,8 @@
 #include <thread>
 #include <vector>
 
-#include "support/number_reference.h"
+#include "support/number_integer_reference.h"
+#include "platform/arith/unit_choice.h"
 #include "platform/number/number_text.h"
 
 namespace {
@@ -37,12 +40,12 @@ void report(std::uint32_t bits, const std::string& got, const std::string& expec
 }
 
 std::string formatted(std::uint32_t bits) {
-    char text[tarvenox::longestNumberText];
+    char text[tarvenox::numberTextRoom];
     return {text, writeNumberText(singleFromBits(bits), text)};
 }
 
 void check(std::uint32_t bits) {
-    const std::string expected = numberReference::text(bits);
+    const std::string expected = numberIntegerReference::text(bits);
     const std::string got = formatted(bits);
     if (got != expected) report(bits, got, expected);
 
@@ -51,7 +54,7 @@ void check(std::uint32_t bits) {
     if (bits == 0) {
         expectedNegative = expected;
     } else if ((bits >> 23) == 0xFF) {
-        expectedNegative = numberReference::text(negative);
+        expectedNegative = numberIntegerReference::text(negative);
     } else {
         expectedNegative = "-" + expected.substr(1);
     }
@@ -74,7 +77,11 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "usage: number_sweep [threads] [first last]\n");
         return 2;
     }
-    numberReference::powers();  // built once before the threads share it
+    const bool software = std::getenv("NO87") != nullptr;
+    // The threads start with the x87's own settings, which round as the
+    // program's do (to nearest, 64-bit significands).
+    tarvenox::selectArithmeticMode(software ? tarvenox::ArithmeticMode::software
+                                            : tarvenox::ArithmeticMode::coprocessor);
 
     const auto start = std::chrono::steady_clock::now();
     std::atomic<std::uint64_t> next{first};
@@ -93,7 +100,8 @@ int main(int argc, char** argv) {
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 
     const std::uint64_t patterns = 2 * (last - first + 1);
-    std::printf("patterns %llu, mismatches %llu, threads %u, %.1f s\n", static_cast<unsigned long long>(patterns),
-                static_cast<unsigned long long>(mismatches.load()), threads, seconds);
+    std::printf("unit %s, patterns %llu, mismatches %llu, threads %u, %.1f s\n", software ? "software" : "x87",
+                static_cast<unsigned long long>(patterns), static_cast<unsigned long long>(mismatches.load()),
+                threads, seconds);
     return mismatches.load() == 0 ? 0 : 1;
 }

@@ -88,6 +88,31 @@ inline void putLastCell(TextCell* cell, std::uint64_t bits) {
     return true;
 }
 
+// writeWithinRow for a text of single-byte characters only (a number text):
+// the same cells, without the test for lead bytes. False, with nothing
+// written, in mode 87 or when the text does not fit the rest of the row;
+// the text is not empty.
+[[gnu::always_inline]] inline bool writeSingleBytesWithinRow(ScreenModel& model, const char* text, std::size_t length) {
+    const int start = model.cursor.column;
+    if (model.mode == 87 || length > static_cast<std::size_t>(textColumns + 1 - start)) return false;
+    TextCell* cell = &model.text[model.cursor.row - 1][start - 1];
+    const std::uint64_t ink = inkCellBits(model);
+    if (start > 1 && cell->half == CellHalf::right) {
+        cell[-1].character = 0x20;
+        cell[-1].half = CellHalf::single;
+    }
+    const auto* byte = reinterpret_cast<const std::uint8_t*>(text);
+    for (std::size_t i = 0; i + 1 < length; ++i) putCellAndNext(cell + i, byte[i] | ink);
+    putLastCell(cell + length - 1, byte[length - 1] | ink);
+    const int end = start + static_cast<int>(length);
+    if (end <= textColumns && cell[length].half == CellHalf::right) {
+        cell[length].character = 0x20;
+        cell[length].half = CellHalf::single;
+    }
+    model.cursor.column = end;
+    return true;
+}
+
 // Scrolls the plane being written up by one row (mode 87: its pixels too).
 void scrollUp(ScreenModel& model);
 

@@ -1,0 +1,154 @@
+// The sine test's pass arithmetic as the timed loop runs it, through the
+// operations in both modes, and on the software unit called directly with
+// the status tests where the operations make them: the floor the fixed
+// operations should reach. Cycles and nanoseconds per pass.
+#define TARVENOX_UNIT_SOFTWARE
+#include <benchmark/benchmark.h>
+
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <map>
+#include <string>
+
+#include "bench_cycles.h"
+#include "platform/arith/arithmetic.h"
+#include "platform/arith/native_unit.h"
+#include "platform/arith/software_unit.h"
+#include "platform/arith/unit_choice.h"
+
+namespace tarvenox {
+namespace {
+
+class PerOperation {
+public:
+    explicit PerOperation(benchmark::State& state) : state_(state), start_(bench::cycleCounter().cycles()) {}
+    void finish(int operationsPerIteration) {
+        const double operations = double(state_.iterations()) * operationsPerIteration;
+        if (bench::cycleCounter().available())
+            state_.counters["cycles_per_pass"] = double(bench::cycleCounter().cycles() - start_) / operations;
+    }
+
+private:
+    benchmark::State& state_;
+    std::uint64_t start_;
+};
+
+Single sineFactor = singleFromBits(0x3E2AAAABu);
+Single piValue = singleFromBits(0x4048F5C3u);
+Single slot6 = singleFromFloat(6.0f);
+Single slot7 = singleFromFloat(7.0f);
+Single oneValue = singleFromFloat(1.0f);
+Single lastCount = singleFromFloat(30000.0f);
+Single testCounter;
+Single functionResult;
+
+void sinePassSoftware(benchmark::State& state) {
+    selectArithmeticMode(ArithmeticMode::software);
+    testCounter = Single{};
+    PerOperation measure(state);
+    for (auto _ : state) {
+        functionResult = store(sine(multiply(load(sineFactor), piValue)));
+        std::int16_t colourA = roundToInt16(load(slot6));
+        std::int16_t colourB = roundToInt16(load(slot7));
+        testCounter = store(add(load(testCounter), oneValue));
+        testCounter = store(add(load(testCounter), oneValue));
+        if (compareValues(load(testCounter), load(lastCount)) == Comparison::greater) testCounter = Single{};
+        benchmark::DoNotOptimize(colourA);
+        benchmark::DoNotOptimize(colourB);
+    }
+    measure.finish(1);
+    benchmark::DoNotOptimize(functionResult);
+    resetArithmeticUnit();
+}
+
+void sinePassCoprocessor(benchmark::State& state) {
+    selectArithmeticMode(ArithmeticMode::coprocessor);
+    testCounter = Single{};
+    PerOperation measure(state);
+    for (auto _ : state) {
+        functionResult =
+            unit::nativeStore(unit::nativeSine(native::multiplySingle(native::loadSingle(sineFactor), piValue)));
+        std::int16_t colourA = unit::nativeRoundToInt16(native::loadSingle(slot6));
+        std::int16_t colourB = unit::nativeRoundToInt16(native::loadSingle(slot7));
+        testCounter = unit::nativeStore(native::addSingle(native::loadSingle(testCounter), oneValue));
+        testCounter = unit::nativeStore(native::addSingle(native::loadSingle(testCounter), oneValue));
+        long double right = native::loadSingle(lastCount);
+        if (unit::nativeCompareValues(native::loadSingle(testCounter), right) == Comparison::greater)
+            testCounter = Single{};
+        benchmark::DoNotOptimize(colourA);
+        benchmark::DoNotOptimize(colourB);
+    }
+    measure.finish(1);
+    benchmark::DoNotOptimize(functionResult);
+    resetArithmeticUnit();
+}
+
+[[gnu::always_inline]] inline void check() {
+    if (software::statusFlags & 0x0D) [[unlikely]]
+        std::abort();
+}
+void sinePassSoftwareUnit(benchmark::State& state) {
+    software::statusFlags = 0;
+    testCounter = Single{};
+    PerOperation measure(state);
+    for (auto _ : state) {
+        WorkingValue argument = software::multiply(software::load(sineFactor), piValue);
+        if (biasedExponentOf(argument) > 16383 + 30) std::abort();
+        check();
+        WorkingValue sineValue = software::sine(argument);
+        functionResult = software::store(sineValue);
+        check();
+        std::int16_t colourA = software::roundToInt16(software::load(slot6));
+        check();
+        std::int16_t colourB = software::roundToInt16(software::load(slot7));
+        check();
+        testCounter = software::store(software::add(software::load(testCounter), oneValue));
+        check();
+        testCounter = software::store(software::add(software::load(testCounter), oneValue));
+        check();
+        WorkingValue right = software::load(lastCount);
+        if (software::compareValues(software::load(testCounter), right) == Comparison::greater) testCounter = Single{};
+        check();
+        benchmark::DoNotOptimize(colourA);
+        benchmark::DoNotOptimize(colourB);
+    }
+    measure.finish(1);
+    benchmark::DoNotOptimize(functionResult);
+}
+BENCHMARK(sinePassCoprocessor);
+BENCHMARK(sinePassSoftware);
+BENCHMARK(sinePassSoftwareUnit);
+
+class RatioReporter : public benchmark::ConsoleReporter {
+public:
+    void ReportRuns(const std::vector<Run>& runs) override {
+        for (const auto& run : runs)
+            if (!run.error_occurred) ns[run.benchmark_name()] = run.GetAdjustedRealTime();
+        ConsoleReporter::ReportRuns(runs);
+    }
+    void Finalize() override {
+        ConsoleReporter::Finalize();
+        std::printf("\nfloor: the software unit called directly with the status tests the operations make "
+                    "(sinePassSoftwareUnit)\n");
+        if (ns["sinePassCoprocessor"] > 0 && ns["sinePassSoftwareUnit"] > 0)
+            std::printf("sine pass arithmetic: software / x87 = %.2f; through the operations / floor = %.2f\n",
+                        ns["sinePassSoftware"] / ns["sinePassCoprocessor"],
+                        ns["sinePassSoftware"] / ns["sinePassSoftwareUnit"]);
+    }
+
+private:
+    std::map<std::string, double> ns;
+};
+
+}  // namespace
+}  // namespace tarvenox
+
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    tarvenox::RatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    benchmark::Shutdown();
+    return 0;
+}
