@@ -152,6 +152,9 @@ TEST_F(Drawing, ArgumentErrorsAreRaisedBeforeAnythingChanges) {
         {"infinity", 6,
          [] { drawBox(0, 0, singleFromFloat(std::numeric_limits<float>::infinity()), singleFromFloat(1.0f), 2, -1); }},
         {"NaN", 6, [] { drawBox(0, 0, singleFromFloat(1.0f), singleFromFloat(std::nanf("")), 2, -1); }},
+        {"negative NaN", 6, [] { fillBox(0, 0, singleFromBits(0xFFC00000u), singleFromFloat(1.0f), 2); }},
+        {"just below -32768.5", 6, [] { fillBox(0, 0, singleFromBits(0xC7000081u), singleFromFloat(1.0f), 2); }},
+        {"minus infinity", 6, [] { fillBox(0, 0, singleFromBits(0xFF800000u), singleFromFloat(1.0f), 2); }},
         {"corner overflow before bad colour", 6,
          [] { fillBox(0, 0, singleFromFloat(40000.0f), singleFromFloat(1.0f), 99); }},
     };

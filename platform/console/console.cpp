@@ -29,19 +29,10 @@ std::size_t transcriptWritten = 0;
 // in effect after a screen mode change, which setColor could not restore.
 template <typename Write>
 void inConsoleColour(Write write) {
-    ScreenModel& model = screenModel();
-    const int foreground = model.foreground;
-    const int background = model.background;
-    const TextCell ink = model.ink;
-    const std::uint8_t inkForeground = model.inkForeground;
-    const std::uint8_t inkBackground = model.inkBackground;
+    const SavedColour saved = saveColour(screenModel());
     setColor(consoleForeground, consoleBackground);
     write();
-    model.foreground = foreground;
-    model.background = background;
-    model.ink = ink;
-    model.inkForeground = inkForeground;
-    model.inkBackground = inkBackground;
+    restoreColour(screenModel(), saved);
 }
 
 void pauseMilliseconds(int milliseconds) {

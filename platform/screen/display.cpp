@@ -8,6 +8,7 @@
 #include "platform/machine/failure.h"
 #include "platform/machine/presenter.h"
 #include "platform/screen/drawing.h"
+#include "platform/screen/ink_store.h"
 #include "platform/screen/screen_model.h"
 #include "platform/screen/text_writer.h"
 
@@ -22,10 +23,13 @@ using screen::low8;
 [[noreturn]] void argumentError(const void* caller) { raiseError(argumentOutOfRange, caller); }
 
 // A single corner becomes the nearest integer, ties to even; it must lie in
-// the 16-bit range. Checked here so the error names the program's place.
+// the 16-bit range, -32768.5 <= v < 32767.5, read from its bits (no NaN
+// passes). Checked here so the error names the program's place.
 bool fitsInt16(Single value) {
-    const float v = floatOf(value);
-    return v >= -32768.5f && v < 32767.5f;
+    constexpr std::uint32_t lowestMagnitude = 0x47000080u;  // 32768.5
+    constexpr std::uint32_t highestBits = 0x46FFFF00u;      // 32767.5
+    const std::uint32_t magnitude = value.bits & 0x7FFFFFFFu;
+    return (value.bits >> 31) != 0 ? magnitude <= lowestMagnitude : value.bits < highestBits;
 }
 
 void setInk(ScreenModel& model, int foreground, int background) {

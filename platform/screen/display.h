@@ -10,6 +10,7 @@
 
 #include "platform/arith/single.h"
 #include "platform/machine/presenter.h"
+#include "platform/screen/ink_store.h"
 #include "platform/screen/screen_model.h"
 
 namespace tarvenox {

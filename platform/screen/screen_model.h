@@ -3,9 +3,7 @@
 // 16 graphics colours. The display operations (display.h) change it; the
 // presenters and the capture only read it.
 #include <array>
-#include <cstddef>
 #include <cstdint>
-#include <cstring>
 
 namespace tarvenox {
 
@@ -96,6 +94,28 @@ inline ScreenModel& screenModel() { return theScreenModel; }
 // Back to the state before the first setScreenMode (tests); version still grows.
 void resetScreenModel();
 
+// The colour in effect, whole: what setColor set and the ink it made. Kept
+// by a writer that uses colours of its own (the console) and put back
+// exactly, including the colour after a screen mode change, which setColor
+// could not restore.
+struct SavedColour {
+    int foreground, background;
+    TextCell ink;
+    std::uint8_t inkForeground, inkBackground;
+};
+
+inline SavedColour saveColour(const ScreenModel& model) {
+    return SavedColour{model.foreground, model.background, model.ink, model.inkForeground, model.inkBackground};
+}
+
+inline void restoreColour(ScreenModel& model, const SavedColour& saved) {
+    model.foreground = saved.foreground;
+    model.background = saved.background;
+    model.ink = saved.ink;
+    model.inkForeground = saved.inkForeground;
+    model.inkBackground = saved.inkBackground;
+}
+
 // The attribute in effect (model.ink): colour 0..7, blink and reverse flags.
 struct InkAttribute {
     std::uint8_t colour;
@@ -107,37 +127,6 @@ struct InkAttribute {
 constexpr InkAttribute inkOf(int foreground, int background) {
     return InkAttribute{static_cast<std::uint8_t>((background != 0 ? background : foreground) & 7),
                         (foreground & 0x10) != 0, background != 0};
-}
-
-// model.ink and the two graphics colours after it are written as one 8-byte
-// word, so the writer that follows setColor on every pass of the timed loops
-// reads them straight from that store instead of waiting for smaller stores
-// to merge.
-inline void storeInk(ScreenModel& model, InkAttribute ink, int foreground, int background) {
-    static_assert(sizeof(TextCell) == 6 && offsetof(TextCell, colour) == 3 && offsetof(TextCell, blink) == 4 &&
-                  offsetof(TextCell, reverse) == 5);
-    static_assert(offsetof(ScreenModel, inkForeground) == offsetof(ScreenModel, ink) + 6 &&
-                  offsetof(ScreenModel, inkBackground) == offsetof(ScreenModel, ink) + 7);
-    const std::uint64_t word = 0x20u | std::uint64_t{ink.colour} << 24 | std::uint64_t{ink.blink} << 32 |
-                               std::uint64_t{ink.reverse} << 40 | std::uint64_t(foreground & 15) << 48 |
-                               std::uint64_t(background & 15) << 56;
-    std::memcpy(reinterpret_cast<unsigned char*>(&model) + offsetof(ScreenModel, ink), &word, sizeof word);
-}
-
-// The word storeInk writes.
-inline std::uint64_t loadInkWord(const ScreenModel& model) {
-    std::uint64_t word;
-    std::memcpy(&word, reinterpret_cast<const unsigned char*>(&model) + offsetof(ScreenModel, ink), sizeof word);
-    return word;
-}
-
-inline InkAttribute loadInk(const ScreenModel& model) {
-    std::uint32_t low;
-    std::uint16_t high;
-    const auto* bytes = reinterpret_cast<const unsigned char*>(&model.ink);
-    std::memcpy(&low, bytes, sizeof low);
-    std::memcpy(&high, bytes + 4, sizeof high);
-    return InkAttribute{static_cast<std::uint8_t>(low >> 24), (high & 1) != 0, (high & 0x100) != 0};
 }
 
 }  // namespace tarvenox

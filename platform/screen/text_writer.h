@@ -5,6 +5,7 @@
 #include <cstring>
 #include <string_view>
 
+#include "platform/screen/ink_store.h"
 #include "platform/screen/screen_model.h"
 #include "platform/text/shift_jis.h"
 
