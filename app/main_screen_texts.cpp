@@ -13,5 +13,6 @@ const std::string_view sineTestName = " 1 :  三  角  関  数";
 const std::string_view squareRootTestName = " 2 :  平    方    根";
 const std::string_view startKeyLegend = "[ CR ] = 実　行         [ ESC ] = 終　了";
 const std::string_view creditLine = "Re-created for Linux (x87)";
+const std::string_view creditLineSoftware = "Re-created for Linux (emu)";
 
 }  // namespace tarvenox

@@ -15,6 +15,7 @@ extern const std::string_view resultHeading;       // row 3, column 60, 16 colum
 extern const std::string_view sineTestName;        // row 6, column 4, 20 columns
 extern const std::string_view squareRootTestName;  // row 8, column 4, 20 columns
 extern const std::string_view startKeyLegend;      // row 24, column 7, 40 columns
-extern const std::string_view creditLine;          // row 24, column 55, 26 columns
+extern const std::string_view creditLine;          // row 24, column 55, 26 columns: the x87 in use
+extern const std::string_view creditLineSoftware;  // the same place: the software unit in use
 
 }  // namespace tarvenox

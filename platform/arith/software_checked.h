@@ -13,8 +13,8 @@
 #include <cstdint>
 
 #include "platform/arith/arithmetic.h"
-#include "platform/arith/native_unit.h"
 #include "platform/arith/software_unit.h"
+#include "platform/arith/status_word.h"
 #include "platform/machine/failure.h"
 
 namespace tarvenox::unit {

@@ -1,45 +1,38 @@
 // Coprocessor or software mode, decided once at start-up.
 #include "platform/arith/unit_choice.h"
 
-#include <cstdint>
 #include <algorithm>
 
-#include "platform/arith/arithmetic.h"
+#include "platform/arith/processor.h"
+#include "platform/arith/x87_settings.h"
 
 namespace tarvenox {
 namespace {
 
-ArithmeticMode chosenMode = ArithmeticMode::coprocessor;
+constexpr ArithmeticMode onlyUnit = hasX87 ? ArithmeticMode::coprocessor : ArithmeticMode::software;
 
-// The control word the runtime had before the unit was taken over.
-bool runtimeWordSaved = false;
-std::uint16_t runtimeControlWord = 0x037F;
+ArithmeticMode chosenMode = onlyUnit;
 
 }  // namespace
 
 UnitChoice chooseUnit(const std::optional<std::string>& no87) {
     UnitChoice choice;
+    choice.mode = onlyUnit;  // on x86-64 the x87 is always present; elsewhere there is none
     if (no87) {
         choice.mode = ArithmeticMode::software;
         choice.echo = no87->substr(std::min(no87->find_first_not_of(' '), no87->size()));
     }
-    // On x86-64 the unit is always present.
     return choice;
 }
 
 void selectArithmeticMode(ArithmeticMode mode) {
-    if (!runtimeWordSaved) {
-        runtimeControlWord = native::controlWord();
-        runtimeWordSaved = true;
+    if constexpr (hasX87) {
+        x87::saveRuntimeSettings();
+        x87::useMode(mode == ArithmeticMode::coprocessor);
+    } else {
+        mode = ArithmeticMode::software;
     }
     chosenMode = mode;
-    unit::softwareMode = mode == ArithmeticMode::software;
-    if (mode == ArithmeticMode::coprocessor) {
-        native::initialise();
-        native::loadControlWord(native::coprocessorControlWord);
-    }
-    // Software mode keeps its settings in the software unit; the hardware
-    // control word stays as the runtime has it.
 }
 
 ArithmeticMode arithmeticMode() { return chosenMode; }
@@ -47,8 +40,7 @@ ArithmeticMode arithmeticMode() { return chosenMode; }
 int coprocessorClass() { return chosenMode == ArithmeticMode::coprocessor ? 3 : 0; }
 
 void resetArithmeticUnit() {
-    native::initialise();
-    native::loadControlWord(runtimeControlWord);
+    if constexpr (hasX87) x87::giveBack();
 }
 
 }  // namespace tarvenox

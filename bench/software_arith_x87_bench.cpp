@@ -14,7 +14,7 @@
 #include <cstdlib>
 
 #include "platform/arith/arithmetic.h"
-#include "platform/arith/native_unit.h"
+#include "platform/arith/native_checked.h"
 #include "platform/arith/software_unit.h"
 #include "platform/arith/unit_choice.h"
 
