@@ -33,10 +33,10 @@ cmake -S . -B "$cross" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
 cmake --build "$cross" -j "$jobs"
 
 step "tests under qemu"
-# Tests that fork (the program, death tests) hang in qemu-user's fork from an
-# emulated process: they are labelled "forks" and left out here; the program
-# itself runs end to end in the next step.
-ctest --test-dir "$cross" --output-on-failure -j "$jobs" -LE forks
+# Tests that fork (the program, death tests) or break a blocking read with a
+# signal hang under qemu-user: they are labelled "host" and left out here; the
+# program itself runs end to end in the next step.
+ctest --test-dir "$cross" --output-on-failure -j "$jobs" -LE host
 
 step "end to end: arm64 captures against x86 NO87"
 x86_faketime=/usr/lib/x86_64-linux-gnu/faketime/libfaketime.so.1
@@ -66,6 +66,22 @@ assert lines and all(l["mode"] == "software" and l["unitClass"] == 0 for l in li
 print("  report:", len(lines), "lines, software, class 0")
 PY
 done
+
+step "terminal presenter in tmux"
+session=tarvenox-arm64-$$
+tmux new-session -d -s "$session" -x 80 -y 25 \
+  "env TARVENOX_DISPLAY=terminal ${emulator[*]} $PWD/$cross/tarvenox; sleep 30"
+shown=""
+for _ in $(seq 1 100); do  # the emulated start may take a while
+  shown=$(tmux capture-pane -p -t "$session")
+  grep -q 'Re-created for Linux (emu)' <<<"$shown" && break
+  sleep 0.2
+done
+tmux send-keys -t "$session" Escape
+tmux kill-session -t "$session" 2>/dev/null || true
+grep -q 'TARVENOX' <<<"$shown" && grep -q 'Re-created for Linux (emu)' <<<"$shown" ||
+  { echo "the terminal presenter showed no main screen in tmux" >&2; printf '%s\n' "$shown" >&2; exit 1; }
+echo "main screen drawn in tmux, software unit named"
 
 step "Debian package"
 (cd "$cross" && cpack -G DEB >/dev/null)
