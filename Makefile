@@ -1,17 +1,21 @@
 # Shortcuts for scripts/run.sh and scripts/test.sh (which need no make).
 # make run   - set up, build and run the program (ARGS="/L" passes options)
 # make test  - set up, build and run every test
+# make arm64 - the arm64 cross build and its tests under qemu (on x86-64)
 BUILD ?= build
 JOBS ?= $(shell nproc)
 ARGS ?=
 
-.PHONY: run test build setup setup-run configure bench package clean
+.PHONY: run test arm64 build setup setup-run configure bench package clean
 
 run:
 	BUILD=$(BUILD) bash scripts/run.sh $(ARGS)
 
 test:
 	BUILD=$(BUILD) bash scripts/test.sh
+
+arm64:
+	BUILD=$(BUILD) bash scripts/arm64.sh
 
 build: setup
 	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo

@@ -8,6 +8,7 @@
 #include "app/main_screen_texts.h"
 #include "steps/text_step.h"
 #include "measurement/measurement_run.h"
+#include "platform/arith/unit_choice.h"
 #include "platform/machine/stop.h"
 #include "platform/screen/display.h"
 #include "platform/text/program_texts.h"
@@ -57,7 +58,8 @@ void drawMainScreen() {
     placeText(6, 4, 7, sineTestName);
     placeText(8, 4, 7, squareRootTestName);
     placeText(24, 7, 6, startKeyLegend);
-    placeText(24, 55, 7, creditLine);
+    // The unit that does the arithmetic: neither machine claims an x87 it does not use.
+    placeText(24, 55, 7, arithmeticMode() == ArithmeticMode::software ? creditLineSoftware : creditLine);
 }
 
 void mainScreen() {

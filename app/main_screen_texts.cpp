@@ -8,5 +8,6 @@ const std::string_view timeHeading = "演算時間";
 const std::string_view referenceHeading = "基準値";
 const std::string_view resultHeading = "結　          果";
 const std::string_view creditLine = "Re-created for Linux (x87)";
+const std::string_view creditLineSoftware = "Re-created for Linux (emu)";
 
 }  // namespace tarvenox

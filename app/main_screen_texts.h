@@ -10,6 +10,7 @@ extern const std::string_view passCountHeading;    // row 3, column 29, 8 column
 extern const std::string_view timeHeading;         // row 3, column 40, 8 columns
 extern const std::string_view referenceHeading;    // row 3, column 50, 6 columns
 extern const std::string_view resultHeading;       // row 3, column 60, 16 columns
-extern const std::string_view creditLine;          // row 24, column 55, 26 columns
+extern const std::string_view creditLine;          // row 24, column 55, 26 columns: the x87 in use
+extern const std::string_view creditLineSoftware;  // the same place: the software unit in use
 
 }  // namespace tarvenox

@@ -7,11 +7,11 @@ function(tarvenox_software_tests)
   if(TARGET software_sine_test)
     target_link_libraries(software_sine_test PRIVATE mpfr gmp)
   endif()
-  if(TARGET software_differential_test AND TARGET software_sine_test)
+  if(TARGET software_differential_x87_test AND TARGET software_sine_test)
     add_custom_target(software_long_run
-      COMMAND ${CMAKE_COMMAND} -E env TARVENOX_LONG=1 $<TARGET_FILE:software_differential_test>
+      COMMAND ${CMAKE_COMMAND} -E env TARVENOX_LONG=1 $<TARGET_FILE:software_differential_x87_test>
       COMMAND ${CMAKE_COMMAND} -E env TARVENOX_LONG=1 $<TARGET_FILE:software_sine_test> --gtest_filter=*EverySingle*
-      DEPENDS software_differential_test software_sine_test
+      DEPENDS software_differential_x87_test software_sine_test
       USES_TERMINAL)
   endif()
 endfunction()

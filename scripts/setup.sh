@@ -17,6 +17,22 @@ packages=(
 if [ "${1:-}" = "--run-only" ]; then
   packages=(g++ cmake make pkg-config libsdl2-dev libpng-dev unifont nlohmann-json3-dev)
 fi
+# The arm64 cross build and its emulated tests (scripts/arm64.sh), on an
+# x86-64 machine only; an arm64 machine builds natively with the lists above.
+if [ "$(dpkg --print-architecture)" = amd64 ] && { [ "${1:-}" = "--arm64" ] || [ "${TARVENOX_ARM64:-}" = 1 ]; }; then
+  packages+=(
+    g++-aarch64-linux-gnu qemu-user libfaketime libfaketime:arm64
+    libsdl2-dev:arm64 libpng-dev:arm64 libgtest-dev:arm64 libgmock-dev:arm64 libbenchmark-dev:arm64
+    libmpfr-dev:arm64 libgmp-dev:arm64
+  )
+  if ! dpkg --print-foreign-architectures | grep -qx arm64; then
+    add_arm64=1
+  fi
+fi
+
+if [ "${add_arm64:-}" = 1 ]; then
+  if [ "$(id -u)" -eq 0 ]; then dpkg --add-architecture arm64; else sudo dpkg --add-architecture arm64; fi
+fi
 
 missing=()
 for p in "${packages[@]}"; do

@@ -5,6 +5,8 @@
 #   2. the same library and tests under AddressSanitizer and UBSan
 #   3. the libFuzzer targets, each for a short run on its kept corpus
 #   4. the Debian package: contents, dependencies and (CI, as root) an install
+#   5. on an x86-64, the arm64 build under emulation (scripts/arm64.sh);
+#      TARVENOX_ARM64=0 leaves it out
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/setup.sh
@@ -46,6 +48,11 @@ fi
 
 step "Debian package"
 bash scripts/package_check.sh "$build"
+
+if [ "$(dpkg --print-architecture)" = amd64 ] && [ "${TARVENOX_ARM64:-1}" != 0 ]; then
+  step "arm64 (cross build, tests under qemu)"
+  BUILD="$build" bash scripts/arm64.sh
+fi
 
 echo
 echo "all checks passed"

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "platform/arith/arithmetic.h"
+#include "platform/arith/software_checked.h"
 #include "platform/arith/unit_choice.h"
 #include "platform/machine/failure.h"
 #include "support/failure_hooks.h"
@@ -61,10 +62,18 @@ bool liesAfter(std::uint32_t place, const void* code) {
 
 bool liesInFunction(std::uint32_t place, void (*function)()) {
     // Not in the failure path itself, which is not the program's code.
-    return liesAfter(place, reinterpret_cast<const void*>(function)) &&
-           !liesAfter(place, reinterpret_cast<const void*>(&raiseError)) &&
-           !liesAfter(place, reinterpret_cast<const void*>(&unit::nativeStoreFailure)) &&
-           !liesAfter(place, reinterpret_cast<const void*>(&unit::nativeArgumentFailure));
+    const void* failurePaths[] = {
+        reinterpret_cast<const void*>(&raiseError),
+        reinterpret_cast<const void*>(&unit::softwareStatusFailure),
+        reinterpret_cast<const void*>(&unit::softwareArgumentFailure),
+#if !defined(TARVENOX_UNIT_SOFTWARE)  // arithmetic.h fixes every unit to software without an x87
+        reinterpret_cast<const void*>(&unit::nativeStoreFailure),
+        reinterpret_cast<const void*>(&unit::nativeArgumentFailure),
+#endif
+    };
+    for (const void* path : failurePaths)
+        if (liesAfter(place, path)) return false;
+    return liesAfter(place, reinterpret_cast<const void*>(function));
 }
 
 class FailurePlaceTest : public ::testing::TestWithParam<ArithmeticMode> {

@@ -21,11 +21,16 @@ constexpr Single single(float value) { return singleFromFloat(value); }
 
 using testing::errorOf;
 
-// The x87 tag word: 0xFFFF when every register is empty.
+// The x87 tag word: 0xFFFF when every register is empty (without an x87,
+// nothing can be left in one).
 std::uint16_t x87TagWord() {
+#if TARVENOX_HAS_X87
     std::uint32_t environment[7];
     asm volatile("fnstenv %0\n\tfldenv %0" : "=m"(environment) : : "memory");
     return static_cast<std::uint16_t>(environment[2]);
+#else
+    return 0xFFFF;
+#endif
 }
 
 class ArithmeticTest : public ::testing::TestWithParam<ArithmeticMode> {

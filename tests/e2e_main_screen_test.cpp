@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "app/main_screen_texts.h"
+#include "platform/arith/processor.h"
 #include "support/capture_reader.h"
 #include "platform/screen/compose.h"
 #include "platform/text/shift_jis.h"
@@ -29,7 +30,7 @@ const PlacedText mainScreenTexts[] = {
     {3, 40, timeHeading, '7', '.'},     {3, 50, referenceHeading, '7', '.'},
     {3, 60, resultHeading, '6', '.'},   {6, 4, sineTestName, '7', '.'},
     {8, 4, squareRootTestName, '7', '.'}, {24, 7, startKeyLegend, '6', '.'},
-    {24, 55, creditLine, '7', '.'},
+    {24, 55, hasX87 ? creditLine : creditLineSoftware, '7', '.'},  // the unit in use without NO87
 };
 
 // In Shift-JIS every byte is one column, so a row turned back into
@@ -111,6 +112,18 @@ TEST(E2eMainScreen, EscapeShowsTheMainScreenThenClearsAndEnds) {
     expectTableGraphics(e2e::readFrame(captures, "0001"));
     expectCleared(e2e::readCapture(captures, "0002"), e2e::readFrame(captures, "0002"));
     EXPECT_FALSE(captures.has("0003.json"));
+}
+
+// NO87 names the software unit on every machine.
+TEST(E2eMainScreen, No87CreditLineNamesTheSoftwareUnit) {
+    e2e::TempFolder captures;
+    std::vector<std::string> environment = environmentFor(captures);
+    environment.push_back("NO87= ");
+    e2e::Ended run = e2e::run(environment, "\x1b");
+    EXPECT_EQ(run.exitCode, 0);
+    e2e::CaptureDump dump = e2e::readCapture(captures, "0001");
+    ASSERT_TRUE(dump.read);
+    EXPECT_EQ(rowColumns(dump, 24).substr(54), std::string(creditLineSoftware));
 }
 
 TEST(E2eMainScreen, OtherKeysChangeNothing) {

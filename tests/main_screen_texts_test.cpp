@@ -64,11 +64,16 @@ TEST(MainScreenTexts, IdeographicSpacesAndFullWidthBracketsAreDoubleByte) {
     EXPECT_EQ(std::string(titleText.substr(titleText.size() - 3)), "\x81\x6E ");
 }
 
-TEST(MainScreenTexts, CreditLineIsTwentySixSingleWidthColumns) {
-    EXPECT_EQ(creditLine.size(), 26u);
-    EXPECT_EQ(columnsOf(creditLine), 26);
-    EXPECT_NE(creditLine.front(), ' ');
-    EXPECT_NE(creditLine.back(), ' ');
+TEST(MainScreenTexts, CreditLinesAreTwentySixSingleWidthColumnsNamingTheUnit) {
+    for (std::string_view line : {creditLine, creditLineSoftware}) {
+        SCOPED_TRACE(std::string(line));
+        EXPECT_EQ(line.size(), 26u);
+        EXPECT_EQ(columnsOf(line), 26);
+        EXPECT_NE(line.front(), ' ');
+        EXPECT_NE(line.back(), ' ');
+    }
+    EXPECT_EQ(creditLine, "Re-created for Linux (x87)");
+    EXPECT_EQ(creditLineSoftware.find("x87"), std::string_view::npos);
 }
 
 }  // namespace

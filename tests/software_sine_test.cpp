@@ -1,7 +1,7 @@
 // The software sine against MPFR: within a few units of the 64th significand
 // bit of the true sine on [-pi/4, pi/4] (every single there with
 // TARVENOX_LONG=1, a sample otherwise), and of the sine of the exactly reduced
-// argument beyond. Also how often it stores the same single as FSIN.
+// argument beyond. Beside FSIN: software_sine_x87_test.cpp.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -15,7 +15,6 @@
 #include <mpfr.h>
 
 #include "platform/arith/software_unit.h"
-#include "support/software_x87_oracle.h"
 
 namespace tarvenox {
 namespace {
@@ -100,11 +99,9 @@ struct ErrorMeter {
 
 WorkingValue loaded(std::uint32_t bits) { return sw::load(Single{bits}); }
 
-TEST(SoftwareSine, ProgramArgumentStoresTheExpectedSingleInBothUnits) {
+TEST(SoftwareSine, ProgramArgumentStoresTheExpectedSingle) {
     WorkingValue argument = sw::multiply(loaded(0x3E2AAAAB), Single{0x4048F5C3});
     EXPECT_EQ(sw::store(sw::sine(argument)).bits, 0x3EFFE1DFu);
-    oracle::ControlWordScope controlWord;
-    EXPECT_EQ(oracle::store(oracle::sine(argument).value).bits, 0x3EFFE1DFu);
 }
 
 TEST(SoftwareSine, KeepsZeroAndItsSign) {
@@ -175,44 +172,6 @@ TEST(SoftwareSine, EverySingleBelowQuarterPi) {
     for (auto& thread : pool) thread.join();
     std::printf("every single below pi/4: worst error %.3f units of the 64th bit\n", worst);
     EXPECT_EQ(failures, 0u);
-}
-
-// How far the software sine and FSIN agree once stored: reported, only the
-// program's own argument must agree (above).
-TEST(SoftwareSine, AgreementWithFsinAfterTheStore) {
-    oracle::ControlWordScope controlWord;
-    auto agreement = [&](const char* what, auto argumentOf, std::uint64_t count) {
-        std::uint64_t same = 0;
-        std::uint64_t sameWorking = 0;
-        std::uint64_t widest = 0;  // units of the 64th bit between the two working values, same exponent
-        for (std::uint64_t i = 0; i < count; ++i) {
-            WorkingValue x = argumentOf(i);
-            WorkingValue software = sw::sine(x);
-            WorkingValue native = oracle::sine(x).value;
-            same += sw::store(software).bits == oracle::store(native).bits;
-            sameWorking += sameBits(software, native);
-            if (software.signExponent == native.signExponent) {
-                std::uint64_t apart = software.significand > native.significand ? software.significand - native.significand
-                                                                                 : native.significand - software.significand;
-                widest = std::max(widest, apart);
-            }
-        }
-        std::printf("%s: %llu of %llu stored alike, %llu working values alike, at most %llu units apart\n", what,
-                    static_cast<unsigned long long>(same), static_cast<unsigned long long>(count),
-                    static_cast<unsigned long long>(sameWorking), static_cast<unsigned long long>(widest));
-    };
-    agreement("0.16666667 neighbours x 3.14 (2^17 around the program's)",
-              [](std::uint64_t i) { return sw::multiply(loaded(0x3E2AAAAB - 0x10000 + std::uint32_t(i)), Single{0x4048F5C3}); },
-              0x20000);
-    Random random{3};
-    agreement("random singles below pi/4",
-              [&](std::uint64_t) { return loaded(std::uint32_t(random.next() % quarterPiSingle)); }, 1000000);
-    for (std::uint32_t exponent : {127u, 130u, 140u, 150u, 157u}) {
-        char what[64];
-        std::snprintf(what, sizeof what, "random singles in [2^%d, 2^%d)", int(exponent) - 127, int(exponent) - 126);
-        agreement(what, [&](std::uint64_t) { return loaded((exponent << 23) | std::uint32_t(random.next() & 0x7FFFFF)); },
-                  200000);
-    }
 }
 
 }  // namespace

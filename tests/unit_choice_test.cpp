@@ -1,11 +1,11 @@
-// The NO87 rule, and what choosing a unit does to the unit's settings.
+// The NO87 rule and the unit it chooses (the x87's settings: unit_choice_x87_test.cpp).
 #include <gtest/gtest.h>
 
 #include <cstdint>
 #include <string>
 #include <vector>
 
-#include "platform/arith/native_unit.h"
+#include "platform/arith/processor.h"
 #include "platform/arith/unit_choice.h"
 #include "platform/machine/settings.h"
 
@@ -27,7 +27,8 @@ struct ChoiceCase {
 };
 
 TEST(UnitChoice, No87Rule) {
-    const ArithmeticMode coprocessor = ArithmeticMode::coprocessor;
+    // Unset, the x87 where there is one; NO87 always gives the software unit.
+    const ArithmeticMode coprocessor = hasX87 ? ArithmeticMode::coprocessor : ArithmeticMode::software;
     const ArithmeticMode software = ArithmeticMode::software;
     const ChoiceCase cases[] = {
         {"empty environment", {}, coprocessor, ""},
@@ -53,27 +54,15 @@ TEST(UnitChoice, No87Rule) {
     EXPECT_EQ(chooseUnit(std::nullopt).mode, coprocessor);
 }
 
-// Bits the settings decide: exception masks, precision, rounding.
-constexpr std::uint16_t settingBits = 0x0F3F;
-
-TEST(UnitChoice, CoprocessorModeSetsTheUnit) {
-    native::loadControlWord(0x0C7F);  // truncating, single precision
+// Without an x87 there is nothing to choose: the software unit, class 0.
+TEST(UnitChoice, CoprocessorModeIsTheX87WhereThereIsOne) {
     selectArithmeticMode(ArithmeticMode::coprocessor);
-    EXPECT_EQ(arithmeticMode(), ArithmeticMode::coprocessor);
-    EXPECT_EQ(coprocessorClass(), 3);
-    EXPECT_EQ(native::controlWord() & settingBits, 0x033F);
-    resetArithmeticUnit();
-    EXPECT_EQ(native::controlWord() & settingBits, 0x0C7F & settingBits);
-}
-
-TEST(UnitChoice, SoftwareModeLeavesTheHardwareSettings) {
-    std::uint16_t runtimeWord = native::controlWord();
+    EXPECT_EQ(arithmeticMode(), hasX87 ? ArithmeticMode::coprocessor : ArithmeticMode::software);
+    EXPECT_EQ(coprocessorClass(), hasX87 ? 3 : 0);
     selectArithmeticMode(ArithmeticMode::software);
     EXPECT_EQ(arithmeticMode(), ArithmeticMode::software);
     EXPECT_EQ(coprocessorClass(), 0);
-    EXPECT_EQ(native::controlWord(), runtimeWord);
     resetArithmeticUnit();
-    EXPECT_EQ(native::controlWord(), runtimeWord);
 }
 
 }  // namespace

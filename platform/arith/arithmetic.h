@@ -2,7 +2,8 @@
 // The arithmetic unit's operations. Every calculation of the program is built
 // from these: a single is loaded, combined with further singles, and stored.
 // Behind them sits either the native x87 unit or the software replacement,
-// chosen once at start-up (unit_choice.h).
+// chosen once at start-up (unit_choice.h); without an x87, the software
+// replacement (processor.h).
 //
 // Errors (failure.h): store overflow 6; non-zero / 0 is 11, 0 / 0 is 6;
 // negative square root 5; sine argument out of range 5; roundToInt16 out of
@@ -13,12 +14,23 @@
 // root, invalid, division by zero, overflow.
 #include <cstdint>
 
+#include "platform/arith/comparison.h"
+#include "platform/arith/processor.h"
 #include "platform/arith/single.h"
 #include "platform/arith/working_value.h"
 
-namespace tarvenox {
+// Without an x87 the software unit is the only one: every translation unit
+// is fixed to it.
+#if !TARVENOX_HAS_X87
+#if defined(TARVENOX_UNIT_NATIVE)
+#error "the native unit needs an x87"
+#endif
+#ifndef TARVENOX_UNIT_SOFTWARE
+#define TARVENOX_UNIT_SOFTWARE
+#endif
+#endif
 
-enum class Comparison { less, equal, greater };
+namespace tarvenox {
 
 // With the unit fixed at compile time (operations_inline.h) the operations
 // are private to the translation unit, so its forms never meet others.

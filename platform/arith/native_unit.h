@@ -16,20 +16,13 @@
 // arithmetic) to tell the condition. The comparison reads it anyway.
 #include <cstdint>
 
+#include "platform/arith/processor.h"
 #include "platform/arith/single.h"
+#include "platform/arith/status_word.h"
+
+static_assert(tarvenox::hasX87, "the native unit exists only with an x87");
 
 namespace tarvenox::native {
-
-// Status word bits that end the program: invalid, zero-divide, overflow.
-inline constexpr std::uint16_t errorFlags = 0x0D;
-inline constexpr std::uint16_t invalidFlag = 0x01;
-inline constexpr std::uint16_t zeroDivideFlag = 0x04;
-inline constexpr std::uint16_t overflowFlag = 0x08;
-// Condition codes of FCOM/FTST: C0 below, C3 equal; unordered sets C0, C2, C3.
-inline constexpr std::uint16_t conditionC0 = 0x0100;
-inline constexpr std::uint16_t conditionC2 = 0x0400;
-inline constexpr std::uint16_t conditionC3 = 0x4000;
-inline constexpr std::uint16_t conditionMask = conditionC0 | conditionC2 | conditionC3;
 
 // The settings 0x1332 with invalid, zero-divide and overflow masked.
 inline constexpr std::uint16_t coprocessorControlWord = 0x133F;

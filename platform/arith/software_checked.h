@@ -9,12 +9,12 @@
 // caller took itself; FailAtCaller from a cold, non-inlined function, whose
 // own return address lies in the inlined caller's code.
 //
-// Included by arithmetic.cpp and operations_inline.h, after arithmetic.h.
+// Included by arithmetic_x87.cpp, software_failure.cpp and operations_inline.h.
 #include <cstdint>
 
-#include "platform/arith/arithmetic.h"
-#include "platform/arith/native_unit.h"
+#include "platform/arith/comparison.h"
 #include "platform/arith/software_unit.h"
+#include "platform/arith/status_word.h"
 #include "platform/machine/failure.h"
 
 namespace tarvenox::unit {

@@ -2,9 +2,11 @@
 // The software unit's view of the double-extended format: field helpers, the
 // status bits, and the one rounding step every operation ends with. Kept
 // inline so that each operation compiles into a single straight path.
+#include <cassert>
 #include <cstdint>
 #include <utility>
 
+#include "platform/arith/processor.h"
 #include "platform/arith/software_unit.h"
 
 namespace tarvenox::software::format {
@@ -172,11 +174,53 @@ inline WorkingValue multiplyCore(bool sign, int leftExponent, std::uint64_t left
     return roundPack(sign, exponent, (high << 1) | (low >> 63), low << 1);
 }
 
-// (high:low) / divisor; the quotient must fit in 64 bits (high < divisor).
+// (high:low) / divisor in plain 64-bit arithmetic, for any processor: two
+// steps of one 32-bit quotient digit each on the normalised operands (long
+// division in base 2^32, each digit estimated from the leading digits and
+// corrected at most twice). The quotient must fit in 64 bits (high < divisor).
+inline std::uint64_t divideWidePortable(std::uint64_t high, std::uint64_t low, std::uint64_t divisor,
+                                        std::uint64_t& remainder) {
+    assert(high < divisor);
+    constexpr std::uint64_t digit = 1ull << 32;
+    int shift = __builtin_clzll(divisor);
+    divisor <<= shift;
+    std::uint64_t top = shift == 0 ? high : (high << shift) | (low >> (64 - shift));
+    std::uint64_t bottom = low << shift;
+    std::uint64_t divisorHigh = divisor >> 32;
+    std::uint64_t divisorLow = divisor & (digit - 1);
+    std::uint64_t bottomHigh = bottom >> 32;
+    std::uint64_t bottomLow = bottom & (digit - 1);
+
+    std::uint64_t quotientHigh = top / divisorHigh;
+    std::uint64_t rest = top - quotientHigh * divisorHigh;
+    while (quotientHigh >= digit || quotientHigh * divisorLow > ((rest << 32) | bottomHigh)) {
+        --quotientHigh;
+        rest += divisorHigh;
+        if (rest >= digit) break;
+    }
+    std::uint64_t middle = (top << 32) + bottomHigh - quotientHigh * divisor;  // exact modulo 2^64
+
+    std::uint64_t quotientLow = middle / divisorHigh;
+    rest = middle - quotientLow * divisorHigh;
+    while (quotientLow >= digit || quotientLow * divisorLow > ((rest << 32) | bottomLow)) {
+        --quotientLow;
+        rest += divisorHigh;
+        if (rest >= digit) break;
+    }
+    remainder = ((middle << 32) + bottomLow - quotientLow * divisor) >> shift;
+    return (quotientHigh << 32) | quotientLow;
+}
+
+// (high:low) / divisor; the quotient must fit in 64 bits (high < divisor):
+// the x86-64's own divide, which traps otherwise, or the portable form.
 inline std::uint64_t divideWide(std::uint64_t high, std::uint64_t low, std::uint64_t divisor, std::uint64_t& remainder) {
+#if TARVENOX_HAS_X87
     std::uint64_t quotient;
     asm("divq %4" : "=a"(quotient), "=d"(remainder) : "a"(low), "d"(high), "rm"(divisor) : "cc");
     return quotient;
+#else
+    return divideWidePortable(high, low, divisor, remainder);
+#endif
 }
 
 inline WorkingValue divideCore(bool sign, int leftExponent, std::uint64_t left, int rightExponent,

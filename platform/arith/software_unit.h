@@ -6,7 +6,9 @@
 // waited for.
 #include <cstdint>
 
-#include "platform/arith/arithmetic.h"
+#include "platform/arith/comparison.h"
+#include "platform/arith/single.h"
+#include "platform/arith/working_value.h"
 
 namespace tarvenox::software {
 

@@ -1,53 +1,47 @@
 // Coprocessor or software mode, decided once at start-up.
 #include "platform/arith/unit_choice.h"
 
-#include <cstdint>
 #include <algorithm>
 
-#include "platform/arith/arithmetic.h"
+#include "platform/arith/processor.h"
+#include "platform/arith/x87_settings.h"
 
 namespace tarvenox {
 namespace {
 
-
-// The control word the runtime had before the unit was taken over.
-bool runtimeWordSaved = false;
-std::uint16_t runtimeControlWord = 0x037F;
+constexpr ArithmeticMode onlyUnit = hasX87 ? ArithmeticMode::coprocessor : ArithmeticMode::software;
 
 }  // namespace
 
 UnitChoice chooseUnit(const std::optional<std::string>& no87) {
     UnitChoice choice;
+    choice.mode = onlyUnit;  // on x86-64 the x87 is always present; elsewhere there is none
     if (no87) {
         choice.mode = ArithmeticMode::software;
         choice.echo = no87->substr(std::min(no87->find_first_not_of(' '), no87->size()));
     }
-    // On x86-64 the unit is always present.
     return choice;
 }
 
 void selectArithmeticMode(ArithmeticMode mode) {
-    if (!runtimeWordSaved) {
-        runtimeControlWord = native::controlWord();
-        runtimeWordSaved = true;
+    if constexpr (hasX87) {
+        x87::saveRuntimeSettings();
+        x87::useMode(mode == ArithmeticMode::coprocessor);
+    } else {
+        (void)mode;  // the software unit is the only one
     }
-    unit::softwareMode = mode == ArithmeticMode::software;
-    if (mode == ArithmeticMode::coprocessor) {
-        native::initialise();
-        native::loadControlWord(native::coprocessorControlWord);
-    }
-    // Software mode keeps its settings in the software unit; the hardware
-    // control word stays as the runtime has it.
 }
 
 // The mode is kept once, where the operations read it.
-ArithmeticMode arithmeticMode() { return unit::softwareMode ? ArithmeticMode::software : ArithmeticMode::coprocessor; }
+ArithmeticMode arithmeticMode() {
+    if constexpr (hasX87) return x87::nativeInUse() ? ArithmeticMode::coprocessor : ArithmeticMode::software;
+    return ArithmeticMode::software;
+}
 
 int coprocessorClass() { return arithmeticMode() == ArithmeticMode::coprocessor ? 3 : 0; }
 
 void resetArithmeticUnit() {
-    native::initialise();
-    native::loadControlWord(runtimeControlWord);
+    if constexpr (hasX87) x87::giveBack();
 }
 
 }  // namespace tarvenox

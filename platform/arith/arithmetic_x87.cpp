@@ -1,6 +1,7 @@
-// The out-of-line parts of the arithmetic operations: the error of a status
-// word and the software-mode branch (the native failure paths are in
-// native_failure.cpp).
+// The software-mode branch of the run-time choice on an x87 machine: the
+// working value arrives and leaves as a long double in x87 layout (the native
+// failure paths are in native_failure_x87.cpp; the software unit's own
+// failure paths in software_failure.cpp).
 #include "platform/arith/arithmetic.h"
 #include "platform/arith/software_checked.h"
 #include "platform/arith/software_unit.h"
@@ -9,30 +10,8 @@
 
 namespace tarvenox::unit {
 
-int errorOfStatus(std::uint16_t status) {
-    if (status & native::invalidFlag) return overflowError;
-    if (status & native::zeroDivideFlag) return divisionByZero;
-    return overflowError;
-}
-
-// ---- Software mode ----
-// The software unit (software_unit.h) does the arithmetic; its sticky status
-// bits are tested where the native path reads the status word, with the same
-// error order (software_checked.h). Each function below is called directly
-// from the program's code, so its own return address is the failing place;
-// a translation unit fixed to the software unit raises the same errors from
-// softwareStatusFailure and softwareArgumentFailure instead.
-
-void softwareFailure(int error, const void* place) {
-    software::statusFlags = 0;
-    raiseError(error, place);
-}
-
-void softwareStatusFailure() {
-    softwareFailure(errorOfStatus(software::statusFlags), __builtin_return_address(0));
-}
-
-void softwareArgumentFailure() { softwareFailure(argumentOutOfRange, __builtin_return_address(0)); }
+// Each software* function below is called directly from the program's code,
+// so its own return address is the failing place.
 
 namespace {
 

@@ -3,7 +3,7 @@
 // step's operand) and as throughput (four independent chains interleaved),
 // in the program's own operand form, working value op single. The square
 // root is timed with a multiply after it, so the chain stays on inexact
-// values. (The sine test's pass in both modes: software_pass_bench.)
+// values. (The sine test's pass in both modes: software_pass_x87_bench.)
 //
 // The floor of every ratio: the bare x87 instruction on a value that never
 // leaves the register stack (an asm loop of fadds/fmuls/fdivs/fsqrt, FXCH
@@ -19,7 +19,7 @@
 
 #include "bench_cycles.h"
 #include "platform/arith/arithmetic.h"
-#include "platform/arith/native_unit.h"
+#include "platform/arith/native_checked.h"
 #include "platform/arith/software_unit.h"
 #include "platform/arith/unit_choice.h"
 

@@ -13,6 +13,7 @@
 
 #include "bench_cycles.h"
 #include "platform/arith/arithmetic.h"
+#include "platform/arith/native_checked.h"
 #include "platform/arith/native_unit.h"
 #include "platform/arith/software_unit.h"
 #include "platform/arith/unit_choice.h"

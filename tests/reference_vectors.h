@@ -1,0 +1,108 @@
+#pragma once
+// Test vectors of the real x87, written on an x86-64 by tools/x87_vectors.cpp
+// and read on any machine by number_reference_vectors_test.cpp, which must
+// match every one with the software unit. The files are raw little-endian
+// records (both machines are little-endian), made fresh by each test run.
+//
+//   operations.bin  one Case per operation and operand set
+//   checksums.txt   name and 64-bit checksum per sweep, one a line
+#include <cstdint>
+#include <string>
+
+#include "platform/arith/working_value.h"
+
+namespace tarvenox::vectors {
+
+enum class Operation : std::uint32_t {
+    load,            // right: single bits -> result
+    store,           // left -> resultBits
+    add,             // left, right single -> result
+    subtract,
+    multiply,
+    divide,
+    addValues,       // left, rightValue -> result
+    subtractValues,
+    multiplyValues,
+    divideValues,
+    squareRoot,      // left -> result
+    floorValue,
+    roundToInt16,    // left -> resultBits (the integer's 16 bits)
+    int16ToValue,    // right: the integer's 16 bits -> result
+    compareValues,   // left, rightValue -> resultBits: 0 less, 1 equal, 2 greater
+    sine,            // left -> result; the x86 build's class-0 sine (FSIN is not class 0)
+    count
+};
+
+inline const char* nameOf(Operation operation) {
+    static const char* const names[] = {"load", "store", "add", "subtract", "multiply", "divide",
+                                        "addValues", "subtractValues", "multiplyValues", "divideValues",
+                                        "squareRoot", "floorValue", "roundToInt16", "int16ToValue",
+                                        "compareValues", "sine"};
+    return names[static_cast<unsigned>(operation)];
+}
+
+struct Case {
+    Operation operation;
+    std::uint32_t right;  // a single's bits or an integer's 16 bits
+    std::uint64_t leftSignificand;
+    std::uint64_t rightSignificand;
+    std::uint64_t resultSignificand;
+    std::uint16_t leftSignExponent;
+    std::uint16_t rightSignExponent;
+    std::uint16_t resultSignExponent;
+    std::uint16_t status;  // the exception bits raised (status word & 0x3F)
+    std::uint32_t resultBits;
+    std::uint32_t unused;
+};
+static_assert(sizeof(Case) == 48);
+
+inline WorkingValue leftOf(const Case& c) { return makeWorkingValue(c.leftSignExponent, c.leftSignificand); }
+inline WorkingValue rightValueOf(const Case& c) { return makeWorkingValue(c.rightSignExponent, c.rightSignificand); }
+inline WorkingValue resultOf(const Case& c) { return makeWorkingValue(c.resultSignExponent, c.resultSignificand); }
+
+// The sweeps' checksums are sums of one mixed word per item, so that threads
+// may add their shares in any order.
+inline std::uint64_t mix(std::uint64_t z) {
+    z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
+    z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
+    return z ^ (z >> 31);
+}
+
+// One single through load and store: the working value, the stored bits and
+// both status sets.
+inline std::uint64_t loadStoreItem(std::uint32_t bits, WorkingValue loaded, std::uint16_t loadStatus,
+                                   std::uint32_t stored, std::uint16_t storeStatus) {
+    return mix(mix(bits ^ (std::uint64_t(loaded.signExponent) << 32) ^ (std::uint64_t(loadStatus) << 48)) ^
+               loaded.significand) +
+           mix((std::uint64_t(stored) << 32) ^ (std::uint64_t(storeStatus) << 8) ^ bits);
+}
+
+// The clock: the reading of hundredth n of the day.
+inline std::uint64_t clockItem(std::uint32_t hundredth, std::uint32_t reading) {
+    return mix((std::uint64_t(hundredth) << 32) | reading);
+}
+
+// The number text of a pattern.
+inline std::uint64_t textItem(std::uint32_t bits, const char* text, std::size_t length) {
+    std::uint64_t hash = 0xCBF29CE484222325ull ^ bits;
+    for (std::size_t i = 0; i < length; ++i) hash = (hash ^ static_cast<unsigned char>(text[i])) * 0x100000001B3ull;
+    return mix(hash ^ length);
+}
+
+// The number-text patterns: every 1024th single with a varying low part (all
+// exponents and both signs), then every whole number 0..65535 and its
+// negative (the counters and positions the program prints).
+constexpr std::uint32_t textPatternCount = (1u << 22) + 2 * 65536;
+inline std::uint32_t textPattern(std::uint32_t index) {
+    if (index < (1u << 22)) return (index << 10) | std::uint32_t(mix(index) & 0x3FF);
+    index -= 1u << 22;
+    float whole = float(index & 0xFFFF);
+    std::uint32_t bits;
+    static_assert(sizeof bits == sizeof whole);
+    __builtin_memcpy(&bits, &whole, sizeof bits);
+    return (index >> 16) ? bits | 0x80000000u : bits;
+}
+
+constexpr std::uint32_t hundredthsPerDay = 8640000;
+
+}  // namespace tarvenox::vectors
