@@ -20,6 +20,8 @@ namespace tarvenox {
 namespace {
 
 std::string reportPath;
+// Opened once for the whole run, so that a line costs one write.
+int reportFile = -1;
 bool complained = false;
 
 void appendNumber(std::string& out, Single value) {
@@ -77,8 +79,13 @@ void complain(const char* what) {
 }  // namespace
 
 void initReport(const char* path) {
+    if (reportFile >= 0) close(reportFile);
+    reportFile = -1;
     reportPath = path ? path : "";
     complained = false;
+    if (reportPath.empty()) return;
+    reportFile = open(reportPath.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0644);
+    if (reportFile < 0) complain(std::strerror(errno));
 }
 
 bool reportEnabled() { return !reportPath.empty(); }
@@ -129,14 +136,10 @@ std::string reportLine(const TestReport& report, const std::string& localTime) {
 
 void appendReport(const TestReport& report) {
     if (!reportEnabled()) return;
+    if (reportFile < 0) return;  // said so when it would not open
     const std::string line = reportLine(report, localTimeNow()) + "\n";
-    const int fd = open(reportPath.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0644);
-    if (fd < 0) {
-        complain(std::strerror(errno));
-        return;
-    }
-    if (!writeAll(fd, line.data(), line.size())) complain(std::strerror(errno));
-    close(fd);
+    // One write of the whole line: an appending file takes it in one piece.
+    if (!writeAll(reportFile, line.data(), line.size())) complain(std::strerror(errno));
 }
 
 }  // namespace tarvenox
