@@ -1,6 +1,7 @@
 #include "platform/report/result_report.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -39,14 +40,28 @@ void appendShown(std::string& out, Single value) {
     out.push_back('"');
 }
 
-// The closing text the screen shows, in UTF-8.
-std::string closingText(ResultCase resultCase) {
+// The closing texts the screen shows, in UTF-8. Converted once when the
+// report is opened: the first conversion loads the converter, which is not
+// for the moments between the timed spans.
+struct ClosingTexts {
+    std::string faster, slower, equal;
+};
+ClosingTexts closingTexts;
+
+void convertClosingTexts() {
+    if (!closingTexts.equal.empty()) return;
+    closingTexts = {shiftJisToUtf8(fasterClosingText), shiftJisToUtf8(slowerClosingText),
+                    shiftJisToUtf8(equalClosingText)};
+}
+
+const std::string& closingText(ResultCase resultCase) {
+    convertClosingTexts();
     switch (resultCase) {
-        case ResultCase::faster: return shiftJisToUtf8(fasterClosingText);
-        case ResultCase::slower: return shiftJisToUtf8(slowerClosingText);
+        case ResultCase::faster: return closingTexts.faster;
+        case ResultCase::slower: return closingTexts.slower;
         case ResultCase::equal: break;
     }
-    return shiftJisToUtf8(equalClosingText);
+    return closingTexts.equal;
 }
 
 const char* caseName(ResultCase resultCase) {
@@ -84,11 +99,24 @@ void initReport(const char* path) {
     reportPath = path ? path : "";
     complained = false;
     if (reportPath.empty()) return;
+    convertClosingTexts();
     reportFile = open(reportPath.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0644);
-    if (reportFile < 0) complain(std::strerror(errno));
+    if (reportFile < 0) {
+        complain(std::strerror(errno));
+        return;
+    }
+    // Room for the run's lines reserved now (the size stays): the file
+    // system then finds no blocks while the tests are between their spans.
+    // Where it cannot, the lines still go in.
+    struct stat file {};
+    if (fstat(reportFile, &file) == 0 && S_ISREG(file.st_mode))
+        static_cast<void>(fallocate(reportFile, FALLOC_FL_KEEP_SIZE, file.st_size, 16384));
+    // One line made and dropped: the first use of each conversion it calls
+    // (binding, the pages of its code) is paid here, not between the tests.
+    static_cast<void>(reportLine(TestReport{}, localTimeNow()));
 }
 
-bool reportEnabled() { return !reportPath.empty(); }
+bool reportEnabled() { return reportFile >= 0; }
 
 std::int64_t monotonicNanoseconds() {
     timespec now{};
