@@ -46,14 +46,15 @@ bool runMany(const std::string& program, const char* display, int runs, const st
     return ran.nanoseconds >= 0 && readReport(report, into);
 }
 
-void compare(const char* test, const std::vector<double>& window, const std::vector<double>& headless) {
+void compare(const char* test, const std::vector<double>& window, const std::vector<double>& headless,
+             const char* what = "window/headless") {
     const double floor = bench::median(headless);
     std::vector<double> ratios;
     for (double value : window) ratios.push_back(value / floor);
     const long over = std::count_if(ratios.begin(), ratios.end(), [](double r) { return r > 1.05; });
-    std::printf("  %-10s headless median %7.1f ns/pass; window/headless median %.3f, worst %.3f, %ld of %zu over "
+    std::printf("  %-10s headless median %7.1f ns/pass; %s median %.3f, worst %.3f, %ld of %zu over "
                 "1.05 (goal: none)\n",
-                test, floor, bench::median(ratios), *std::max_element(ratios.begin(), ratios.end()), over,
+                test, floor, what, bench::median(ratios), *std::max_element(ratios.begin(), ratios.end()), over,
                 ratios.size());
 }
 
@@ -80,6 +81,10 @@ int main(int argc, char** argv) {
         std::printf("%s, %d processes of %d runs each:\n", program.c_str(), processes, runs);
         compare("sine", window.sine, headless.sine);
         compare("squareRoot", window.squareRoot, headless.squareRoot);
+        // The machine's own noise: each headless test against the same median.
+        std::printf(" headless against itself:\n");
+        compare("sine", headless.sine, headless.sine, "headless/headless");
+        compare("squareRoot", headless.squareRoot, headless.squareRoot, "headless/headless");
     }
     return 0;
 }
