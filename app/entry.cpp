@@ -11,6 +11,7 @@
 #include "app/command_line_answers.h"
 #include "app/display_options.h"
 #include "app/main_screen.h"
+#include "platform/arith/clock.h"
 #include "platform/arith/unit_choice.h"
 #include "platform/capture/capture.h"
 #include "platform/ending/ways_out.h"
@@ -62,6 +63,7 @@ int programEntry(int argc, char** argv, char** envp, const PresenterFactories& f
 
     if (settings.capture && !settings.capture->empty()) initCapture(settings.capture->c_str());
     initReport(settingText(settings.report));
+    loadTimeZone();
     setCommandLine(settings.arguments);
 
     checkStop();

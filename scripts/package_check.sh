@@ -14,6 +14,8 @@ for path in ./usr/bin/tarvenox ./usr/bin/tarvenox-report ./usr/share/man/man1/ta
   ./usr/share/man/man1/tarvenox-report.1 ./usr/share/doc/tarvenox/README.md; do
   grep -q " $path\$" <<<"$contents" || { echo "package lacks $path" >&2; exit 1; }
 done
+# The window presenter, which the program loads when it opens a window.
+grep -q "/tarvenox/tarvenox-window.so\$" <<<"$contents" || { echo "package lacks the window module" >&2; exit 1; }
 # Desktop integration: the launcher entry and the metainfo valid, the icon in
 # every hicolor size, all as the package ships them.
 unpacked=$(mktemp -d)

@@ -75,6 +75,12 @@ protected:
         discardTypeAhead();
     }
 
+    // The pushed events reach the window's thread; their keys then reach pollKey.
+    void handleEvents() {
+        presenter->settle();
+        presenter->service();
+    }
+
     WindowPresenter::Options options{2, false};
     std::unique_ptr<WindowPresenter> presenter;
     std::string reasons;
@@ -155,7 +161,7 @@ TEST_F(WindowPresenterTest, PassesKeysOnInTheOrderTyped) {
     pushKey(SDL_SCANCODE_RETURN);
     pushText("\xE6\xB8\xAC");  // U+6E2C
     pushKey(SDL_SCANCODE_F1, KMOD_LSHIFT);
-    presenter->service();
+    handleEvents();
     EXPECT_EQ(pollKey(), singleKey('a'));
     EXPECT_EQ(pollKey(), singleKey(13));
     EXPECT_EQ(pollKey(), doubleKey(0x91, 0xAA));
@@ -169,36 +175,36 @@ TEST_F(WindowPresenterTest, WithKeysOffOnlyStopAndCloseGetThrough) {
     EXPECT_FALSE(presenter->providesKeys());
     pushText("x");
     pushKey(SDL_SCANCODE_ESCAPE);
-    presenter->service();
+    handleEvents();
     EXPECT_TRUE(pollKey().empty());
     EXPECT_EQ(stopFlag, 0);
     pushKey(SDL_SCANCODE_PAUSE);
-    presenter->service();
+    handleEvents();
     EXPECT_EQ(stopFlag, 1);
     EXPECT_FALSE(presenter->closed());
 }
 
 TEST_F(WindowPresenterTest, TheCloseButtonStopsOnceAndMarksTheWindowClosed) {
     pushClose();  // SDL follows the close of the last window with a quit event
-    presenter->service();
+    handleEvents();
     EXPECT_EQ(stopFlag, 1);
     EXPECT_TRUE(presenter->closed());
     EXPECT_FALSE(presenter->providesKeys());
     stopFlag = 0;
     pushClose();
     pushText("a");
-    presenter->service();
+    handleEvents();
     EXPECT_EQ(stopFlag, 0) << "one STOP for one close";
     EXPECT_TRUE(pollKey().empty()) << "no keys from a closed window";
 }
 
 TEST_F(WindowPresenterTest, AltEnterTogglesFullScreenWithoutAReturn) {
     pushKey(SDL_SCANCODE_RETURN, KMOD_LALT);
-    presenter->service();
+    handleEvents();
     EXPECT_TRUE(presenter->fullScreen());
     EXPECT_TRUE(pollKey().empty());
     pushKey(SDL_SCANCODE_KP_ENTER, KMOD_RALT);
-    presenter->service();
+    handleEvents();
     EXPECT_FALSE(presenter->fullScreen());
     // The picture keeps its whole-number scale in full screen too.
     presenter->apply({WindowAction::Kind::toggleFullScreen, {}});
@@ -220,7 +226,7 @@ TEST_F(WindowPresenterTest, PrintScreenWritesTheComposedScreenIntoTheCaptureFold
     open();
     drawTestScreen();
     pushKey(SDL_SCANCODE_PRINTSCREEN);
-    presenter->service();
+    handleEvents();
     presenter->apply({WindowAction::Kind::copyScreen, {}});  // a second copy in the same moment
     std::vector<std::string> names;
     for (const auto& entry : fs::directory_iterator(folder)) names.push_back(entry.path().filename().string());

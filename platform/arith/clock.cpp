@@ -33,6 +33,8 @@ TimeOfDay systemTimeOfDay() {
     return time;
 }
 
+void loadTimeZone() { tzset(); }
+
 void setClockSource(ClockSource source) { clockSource = source != nullptr ? source : &systemTimeOfDay; }
 
 // N = ((h * 60 + m) * 60 + s) * 100 + c is at most 8,639,999: every step is

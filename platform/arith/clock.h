@@ -16,6 +16,10 @@ using ClockSource = TimeOfDay (*)();
 // Local time of day from the system clock; the default source.
 TimeOfDay systemTimeOfDay();
 
+// Reads the time zone now, once, so that the first reading of a timed span
+// does not pay for loading it. Never fails (no zone: UTC).
+void loadTimeZone();
+
 // Tests set any time of day through this; nullptr restores the system clock.
 void setClockSource(ClockSource source);
 

@@ -6,7 +6,6 @@
 #include <cstdlib>
 
 #include "platform/capture/capture.h"
-#include "platform/screen/screen_model.h"
 
 namespace tarvenox {
 
@@ -20,7 +19,7 @@ std::string copyFileName(const std::timespec& when) {
     return name;
 }
 
-std::string copyScreen(const std::string& folder) {
+std::string copyScreen(const ScreenModel& model, const std::string& folder) {
     std::string base = folder.empty() ? "." : folder;
     if (base.back() != '/') base += '/';
     std::timespec now{};
@@ -33,7 +32,7 @@ std::string copyScreen(const std::string& folder) {
         name.insert(name.size() - 4, "-" + std::to_string(n));
         path = base + name;
     }
-    if (!writeFramePng(screenModel(), path)) {
+    if (!writeFramePng(model, path)) {
         std::fprintf(stderr, "tarvenox: could not write the screen copy %s\n", path.c_str());
         return {};
     }

@@ -3,13 +3,16 @@
 #include <ctime>
 #include <string>
 
+#include "platform/screen/screen_model.h"
+
 namespace tarvenox {
 
 // "tarvenox-YYYYMMDD-HHMMSS-mmm.png" for the local time given.
 std::string copyFileName(const std::timespec& when);
 
-// Writes the copy into the folder (empty: the current folder), never over an
-// existing file. The path written, or empty with one line on standard error.
-std::string copyScreen(const std::string& folder);
+// Writes the copy of the model as shown into the folder (empty: the current
+// folder), never over an existing file. The path written, or empty with one
+// line on standard error.
+std::string copyScreen(const ScreenModel& model, const std::string& folder);
 
 }  // namespace tarvenox

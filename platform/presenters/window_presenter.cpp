@@ -1,21 +1,21 @@
 #include "platform/presenters/window_presenter.h"
 
 #include <SDL.h>
+#include <pthread.h>
+#include <signal.h>
 
 #include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
 
 #include "platform/keyboard/type_ahead.h"
 #include "platform/machine/frame_clock.h"
 #include "platform/machine/stop.h"
-#include "platform/presenters/open_presenter.h"
 #include "platform/presenters/quiet_standard_error.h"
 #include "platform/presenters/window_copy.h"
-#include "platform/presenters/window_scale.h"
-#include "platform/screen/compose.h"
+#include "platform/presenters/window_snapshot.h"
 #include "platform/screen/screen_model.h"
 
 namespace tarvenox {
@@ -23,116 +23,63 @@ namespace tarvenox {
 namespace {
 
 constexpr int framesPerSecond = 60;
-// A service call sooner than this after the last frame presents nothing new,
-// whoever called it.
+// No frame sooner than this after the last one.
 constexpr double minimumFrameGapMs = 1000.0 / framesPerSecond - 4;
 // Where a frame is dear (a renderer without a graphics card), frames come
-// less often, so that presenting takes at most this share of the time and
-// the timed loops keep the rest.
+// less often, so that presenting takes at most this share of the time: the
+// window's thread and the display server then leave the processors to the
+// timed loops.
 constexpr double mostPresentingShare = 0.1;
+// Events are pumped at least this often, so a key waits at most a frame.
+constexpr unsigned pumpIntervalMs = 1000 / framesPerSecond;
 
-std::string sdlError(const char* what) { return std::string(what) + ": " + SDL_GetError(); }
-
-// SDL's own log stays unwritten: what goes wrong reaches the program's
-// message through SDL_GetError.
-void dropSdlLog(void*, int, SDL_LogPriority, const char*) {}
+// The signals sent to the process (STOP, the frame clock, the terminal's)
+// go to the program's thread; faults stay with the thread that makes them.
+sigset_t processSignals() {
+    sigset_t set;
+    sigfillset(&set);
+    for (int fault : {SIGSEGV, SIGBUS, SIGILL, SIGFPE, SIGABRT, SIGTRAP, SIGSYS}) sigdelset(&set, fault);
+    return set;
+}
 
 }  // namespace
 
+WindowPresenter::WindowPresenter()
+    : pending(std::make_unique<ScreenModel>()), shown(std::make_unique<ScreenModel>()) {}
+
 std::unique_ptr<WindowPresenter> WindowPresenter::open(const Options& options, std::string& whyNot) {
     std::unique_ptr<WindowPresenter> presenter(new WindowPresenter);
-    std::string warning;
-    bool made;
+    WindowPresenter& self = *presenter;
+    self.copyFolder = options.copyFolder;
+    takeSnapshot(screenModel(), *self.pending);
+    self.pendingFresh = true;
+    self.postedVersion = screenModel().version;
+    const sigset_t blocked = processSignals();
+    sigset_t previous;
+    pthread_sigmask(SIG_BLOCK, &blocked, &previous);
+    self.thread = std::thread(&WindowPresenter::run, &self, options);
+    pthread_sigmask(SIG_SETMASK, &previous, nullptr);
+    pthread_setname_np(self.thread.native_handle(), "tarvenox-window");
     {
-        // Xlib, libwayland and the GL drivers write to standard error
-        // directly while SDL looks for a display and makes the window.
-        const QuietStandardError quiet;
-        made = presenter->create(options, whyNot, warning);
-        if (!made) presenter->shutdown();
+        std::unique_lock held(self.lock);
+        self.done.wait(held, [&] { return self.opened || self.openFailed; });
     }
-    if (!warning.empty()) std::fprintf(stderr, "%s\n", warning.c_str());
-    if (!made) return nullptr;
-    return presenter;
-}
-
-bool WindowPresenter::create(const Options& options, std::string& whyNot, std::string& warning) {
-    copyFolder = options.copyFolder;
-    SDL_LogSetOutputFunction(&dropSdlLog, nullptr);
-    // SIGINT and SIGTERM belong to the program's own handlers, which turn
-    // them into STOP; SDL would make them quit events instead.
-    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
-    // Never a present that waits for the display inside the timed loops.
-    SDL_SetHint(SDL_HINT_RENDER_VSYNC, "0");
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
-        whyNot = sdlError("SDL cannot start its video");
-        return false;
+    if (!self.openWarning.empty()) std::fprintf(stderr, "%s\n", self.openWarning.c_str());
+    if (self.openFailed) {
+        whyNot = self.openError;
+        self.shutdown();
+        return nullptr;
     }
-    initialised = true;
-    // With no display to reach, SDL settles on a driver that draws into
-    // memory only: unless that driver was asked for by name, no window.
-    const char* driver = SDL_GetCurrentVideoDriver();
-    const bool memoryOnly = driver && (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0);
-    if (memoryOnly && options.videoDriver.empty()) {
-        whyNot = "no display could be reached";
-        return false;
-    }
-
-    SDL_Rect usable{0, 0, screenWidth, screenHeight};
-    const bool knowsDesktop = SDL_GetDisplayUsableBounds(0, &usable) == 0;
-    const int fitting = fittingScale(usable.w, usable.h);
-    frameScale = options.scale > 0 ? options.scale : chooseScale(options.scaleSetting.c_str(), fitting, warning);
-    const bool defaultScale = options.scale <= 0 && options.scaleSetting.empty();
-
-    window = SDL_CreateWindow("TARVENOX", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, screenWidth * frameScale,
-                              screenHeight * frameScale, SDL_WINDOW_RESIZABLE | SDL_WINDOW_HIDDEN);
-    if (window == nullptr) {
-        whyNot = sdlError("SDL cannot open a window");
-        return false;
-    }
-    renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED);
-    if (renderer == nullptr) renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
-    if (renderer == nullptr) {
-        whyNot = sdlError("SDL cannot draw into the window");
-        return false;
-    }
-    // Square pixels: whole-number enlargement, black borders around it.
-    SDL_RenderSetLogicalSize(renderer, screenWidth, screenHeight);
-    SDL_RenderSetIntegerScale(renderer, SDL_TRUE);
-    // Nearest neighbour; the hint is read when the texture is made.
-    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
-    texture = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGB24, SDL_TEXTUREACCESS_STREAMING, screenWidth,
-                                screenHeight);
-    if (texture == nullptr) {
-        whyNot = sdlError("SDL cannot make the frame's texture");
-        return false;
-    }
-    SDL_SetTextureScaleMode(texture, SDL_ScaleModeNearest);
-    frame.assign(frameBytes, 0);
-    SDL_StartTextInput();
-    SDL_ShowWindow(window);
-    // The desktop's frame around the window, known once it is shown, counts
-    // against the usable area too.
-    SDL_PumpEvents();
-    int top = 0, left = 0, bottom = 0, right = 0;
-    if (defaultScale && knowsDesktop && SDL_GetWindowBordersSize(window, &top, &left, &bottom, &right) == 0) {
-        const int shrunk = fittingScale(usable.w - left - right, usable.h - top - bottom);
-        if (shrunk < frameScale) {
-            frameScale = shrunk;
-            SDL_SetWindowSize(window, screenWidth * frameScale, screenHeight * frameScale);
-            SDL_SetWindowPosition(window, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
-        }
-    }
-
+    self.frameScale = self.surface.scale();
     if (options.frameClock) {
         if (!startFrameClock(framesPerSecond)) {
             whyNot = std::string("no frame clock: ") + std::strerror(errno);
-            return false;
+            self.shutdown();
+            return nullptr;
         }
-        clockStarted = true;
+        self.clockStarted = true;
     }
-    presentNow(blinkLitAt(SDL_GetTicks64()));
-    frameCostMs = 0;  // the first frame also pays for setting the renderer up
-    return true;
+    return presenter;
 }
 
 WindowPresenter::~WindowPresenter() { shutdown(); }
@@ -142,109 +89,213 @@ void WindowPresenter::shutdown() {
         stopFrameClock();
         clockStarted = false;
     }
-    if (texture != nullptr) SDL_DestroyTexture(texture);
-    if (renderer != nullptr) SDL_DestroyRenderer(renderer);
-    if (window != nullptr) {
-        SDL_StopTextInput();
-        SDL_DestroyWindow(window);
+    if (!thread.joinable()) return;
+    // A crash on the window's thread lands here through the crash clean-up:
+    // that thread cannot wait for itself.
+    if (std::this_thread::get_id() == thread.get_id()) return;
+    {
+        std::lock_guard held(lock);
+        quitting = true;
     }
-    texture = nullptr;
-    renderer = nullptr;
-    window = nullptr;
-    if (initialised) {
-        SDL_QuitSubSystem(SDL_INIT_VIDEO);
-        SDL_Quit();
-        initialised = false;
-    }
+    wake.notify_one();
+    thread.join();
 }
 
-void WindowPresenter::service() {
-    if (window == nullptr) return;
+void WindowPresenter::run(const Options& options) {
+    const WindowSurfaceOptions surfaceOptions{options.scale, options.scaleSetting, options.videoDriver};
+    std::string whyNot, warning;
+    bool made;
+    {
+        // Xlib, libwayland and the GL drivers write to standard error
+        // directly while SDL looks for a display and makes the window.
+        const QuietStandardError quiet;
+        made = surface.create(surfaceOptions, whyNot, warning);
+        if (!made) surface.destroy();
+    }
+    std::unique_lock held(lock);
+    openWarning = warning;
+    (made ? opened : openFailed) = true;
+    openError = whyNot;
+    done.notify_all();
+    if (!made) {
+        ended = true;
+        return;
+    }
+    bool first = true;
+    for (;;) {
+        if (!first) {
+            wake.wait_for(held, std::chrono::milliseconds(nextWaitMs()),
+                          [&] { return quitting || call != nullptr || pendingFresh || settleAsked != settleDone; });
+        }
+        if (quitting) break;
+        const std::function<void()>* work = call;
+        if (pendingFresh) {
+            std::swap(pending, shown);
+            pendingFresh = false;
+            frameOutdated = true;
+        }
+        const std::uint64_t settling = settleAsked;
+        held.unlock();
+        if (work != nullptr) (*work)();
+        pumpEvents();
+        if (first) {
+            drawAndPresent(*shown, blinkLitAt(WindowSurface::ticksMs()));
+            frameCostMs = 0;  // the first frame also pays for setting the renderer up
+            first = false;
+        } else {
+            presentIfDue();
+        }
+        held.lock();
+        if (work != nullptr) call = nullptr;
+        const bool settled = settling != settleDone;
+        settleDone = settling;
+        wantsFrame.store(!pendingFresh && !frameOutdated &&
+                             static_cast<double>(WindowSurface::ticksMs() - lastPresentMs) >= frameGapMs(),
+                         std::memory_order_relaxed);
+        if (work != nullptr || settled) done.notify_all();
+    }
+    held.unlock();
+    surface.destroy();
+    held.lock();
+    ended = true;
+    done.notify_all();
+}
+
+double WindowPresenter::frameGapMs() const { return std::max(minimumFrameGapMs, frameCostMs / mostPresentingShare); }
+
+unsigned WindowPresenter::nextWaitMs() const {
+    const std::uint64_t now = WindowSurface::ticksMs();
+    std::uint64_t wait = std::min<std::uint64_t>(pumpIntervalMs, blinkHalfPeriodMs - now % blinkHalfPeriodMs);
+    const double sinceFrame = static_cast<double>(now - lastPresentMs);
+    if (sinceFrame < frameGapMs()) wait = std::min(wait, static_cast<std::uint64_t>(frameGapMs() - sinceFrame) + 1);
+    return static_cast<unsigned>(std::max<std::uint64_t>(wait, 1));
+}
+
+void WindowPresenter::pumpEvents() {
     SDL_Event event;
-    while (SDL_PollEvent(&event)) apply(translateWindowEvent(event));
-    if (isClosed) return;
-    const std::uint64_t now = SDL_GetTicks64();
-    const bool lit = blinkLitAt(now);
-    const bool changed = needsRedraw || lit != shownLit || screenModel().version != shownVersion;
-    const double gap = std::max(minimumFrameGapMs, frameCostMs / mostPresentingShare);
-    if (changed && static_cast<double>(now - lastPresentMs) >= gap) presentNow(lit);
+    while (surface.pollEvent(event)) applyHere(translateWindowEvent(event));
 }
 
-void WindowPresenter::apply(const WindowAction& action) {
+void WindowPresenter::presentIfDue() {
+    if (closed()) return;
+    const std::uint64_t now = WindowSurface::ticksMs();
+    const bool lit = blinkLitAt(now);
+    const bool changed = needsRedraw || frameOutdated || lit != shownLit;
+    if (changed && static_cast<double>(now - lastPresentMs) >= frameGapMs()) drawAndPresent(*shown, lit);
+}
+
+void WindowPresenter::drawAndPresent(const ScreenModel& model, bool blinkLit) {
+    const double start = WindowSurface::preciseMs();
+    surface.draw(model, blinkLit);
+    surface.present();
+    shownLit = blinkLit;
+    needsRedraw = false;
+    frameOutdated = false;
+    lastPresentMs = WindowSurface::ticksMs();
+    const double cost = WindowSurface::preciseMs() - start;
+    frameCostMs = frameCostMs == 0 ? cost : (3 * frameCostMs + cost) / 4;
+}
+
+void WindowPresenter::applyHere(const WindowAction& action) {
     switch (action.kind) {
         case WindowAction::Kind::none: break;
         case WindowAction::Kind::keys:
-            if (!keysEnabled || isClosed) break;
-            for (const KeyText& key : action.keys) pushKey(key);
+            if (!providesKeys()) break;
+            {
+                std::lock_guard held(lock);
+                typed.insert(typed.end(), action.keys.begin(), action.keys.end());
+                keysWaiting.store(true, std::memory_order_release);
+            }
             break;
         case WindowAction::Kind::stop: requestStop(); break;
         case WindowAction::Kind::close:
             // The close button and SDL's quit event after it: one STOP.
-            if (isClosed) break;
-            isClosed = true;
+            if (closed()) break;
+            isClosed.store(true, std::memory_order_relaxed);
             requestStop();
-            if (window != nullptr) SDL_HideWindow(window);
+            surface.hide();
             break;
         case WindowAction::Kind::toggleFullScreen:
-            if (window != nullptr) {
-                SDL_SetWindowFullscreen(window, fullScreen() ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
-                needsRedraw = true;
-            }
+            surface.toggleFullScreen();
+            needsRedraw = true;
             break;
-        case WindowAction::Kind::copyScreen: copyScreen(copyFolder); break;
+        case WindowAction::Kind::copyScreen: copyScreen(*shown, copyFolder); break;
         case WindowAction::Kind::redraw: needsRedraw = true; break;
     }
 }
 
-bool WindowPresenter::fullScreen() const {
-    return window != nullptr && (SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+void WindowPresenter::service() {
+    if (!thread.joinable()) return;
+    if (keysWaiting.load(std::memory_order_acquire)) drainKeys();
+    if (closed()) return;
+    if (wantsFrame.load(std::memory_order_relaxed) && screenModel().version != postedVersion) postSnapshot();
 }
 
-void WindowPresenter::drawFrame(bool blinkLit) {
-    const ScreenModel& model = screenModel();
-    shownVersion = model.version;
-    shownLit = blinkLit;
-    composeFrame(model, blinkLit, frame.data());
-    SDL_UpdateTexture(texture, nullptr, frame.data(), screenWidth * 3);
-    SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
-    SDL_RenderClear(renderer);
-    SDL_RenderCopy(renderer, texture, nullptr, nullptr);
+void WindowPresenter::postSnapshot() {
+    {
+        std::lock_guard held(lock);
+        takeSnapshot(screenModel(), *pending);
+        pendingFresh = true;
+        wantsFrame.store(false, std::memory_order_relaxed);
+    }
+    postedVersion = screenModel().version;
+    wake.notify_one();
+}
+
+void WindowPresenter::drainKeys() {
+    std::vector<KeyText> keys;
+    {
+        std::lock_guard held(lock);
+        keys.swap(typed);
+        keysWaiting.store(false, std::memory_order_relaxed);
+    }
+    // Key buffer writes stay on the program's thread.
+    if (providesKeys())
+        for (const KeyText& key : keys) pushKey(key);
+}
+
+void WindowPresenter::callOnWindowThread(const std::function<void()>& work) {
+    if (!thread.joinable()) return;
+    std::unique_lock held(lock);
+    if (ended) return;
+    call = &work;
+    wake.notify_one();
+    done.wait(held, [&] { return call == nullptr || ended; });
+}
+
+void WindowPresenter::settle() {
+    if (!thread.joinable()) return;
+    if (screenModel().version != postedVersion) postSnapshot();
+    std::unique_lock held(lock);
+    const std::uint64_t ticket = ++settleAsked;
+    wake.notify_one();
+    done.wait(held, [&] { return settleDone >= ticket || ended; });
+}
+
+void WindowPresenter::apply(const WindowAction& action) {
+    postSnapshot();
+    callOnWindowThread([&] { applyHere(action); });
 }
 
 void WindowPresenter::presentNow(bool blinkLit) {
-    if (renderer == nullptr) return;
-    const Uint64 start = SDL_GetPerformanceCounter();
-    drawFrame(blinkLit);
-    SDL_RenderPresent(renderer);
-    needsRedraw = false;
-    lastPresentMs = SDL_GetTicks64();
-    const double cost = 1000.0 * static_cast<double>(SDL_GetPerformanceCounter() - start) /
-                        static_cast<double>(SDL_GetPerformanceFrequency());
-    frameCostMs = frameCostMs == 0 ? cost : (3 * frameCostMs + cost) / 4;
+    postSnapshot();
+    callOnWindowThread([&] { drawAndPresent(*shown, blinkLit); });
 }
 
 bool WindowPresenter::readBack(bool blinkLit, std::vector<std::uint8_t>& rgb, int& width, int& height) {
-    if (renderer == nullptr) return false;
-    drawFrame(blinkLit);
-    // The viewport in the window's pixels; read before the present.
-    SDL_Rect viewport{};
-    float scaleX = 1, scaleY = 1;
-    SDL_RenderGetViewport(renderer, &viewport);
-    SDL_RenderGetScale(renderer, &scaleX, &scaleY);
-    width = static_cast<int>(viewport.w * scaleX + 0.5f);
-    height = static_cast<int>(viewport.h * scaleY + 0.5f);
-    rgb.assign(static_cast<std::size_t>(width) * height * 3, 0);
-    const bool read = SDL_RenderReadPixels(renderer, nullptr, SDL_PIXELFORMAT_RGB24, rgb.data(), width * 3) == 0;
-    SDL_RenderPresent(renderer);
+    bool read = false;
+    postSnapshot();
+    callOnWindowThread([&] {
+        surface.draw(*shown, blinkLit);
+        read = surface.readBack(rgb, width, height);
+    });
     return read;
 }
 
-std::unique_ptr<Presenter> openWindowPresenter(const Settings& settings, std::string& whyNot) {
-    WindowPresenter::Options options;
-    options.scaleSetting = settings.scale.value_or("");
-    options.videoDriver = settings.videoDriver.value_or("");
-    options.copyFolder = settings.capture.value_or("");
-    return WindowPresenter::open(options, whyNot);
+bool WindowPresenter::fullScreen() {
+    bool full = false;
+    callOnWindowThread([&] { full = surface.fullScreen(); });
+    return full;
 }
 
 }  // namespace tarvenox

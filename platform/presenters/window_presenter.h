@@ -1,18 +1,24 @@
 #pragma once
 // The screen in an SDL2 window: the composed 640 x 400 frame enlarged by a
-// whole number with square pixels, presented when the frame clock says a
-// frame is due; keys from the window's keyboard go to pushKey.
+// whole number with square pixels. The window belongs to a thread of its
+// own, which pumps its events and composes and presents from a snapshot of
+// the model, so a frame never runs inside the program's steps. service(), on
+// the program's thread, hands a snapshot over when the model changed and the
+// window is ready for a frame, and moves typed keys to pushKey.
+#include <atomic>
+#include <condition_variable>
 #include <cstdint>
+#include <functional>
 #include <memory>
+#include <mutex>
 #include <string>
+#include <thread>
 #include <vector>
 
+#include "platform/keyboard/keyboard.h"
 #include "platform/machine/presenter.h"
 #include "platform/presenters/window_keys.h"
-
-struct SDL_Window;
-struct SDL_Renderer;
-struct SDL_Texture;
+#include "platform/presenters/window_surface.h"
 
 namespace tarvenox {
 
@@ -26,55 +32,89 @@ public:
         Options() = default;
         Options(int wholeScale, bool ownFrameClock) : scale(wholeScale), frameClock(ownFrameClock) {}
         int scale = 0;           // 0: the scale setting, else the largest that fits the desktop
-        bool frameClock = true;  // false: frames only when presentNow is called
+        bool frameClock = true;  // false: snapshots only when service() runs by other means
         std::string scaleSetting;   // TARVENOX_SCALE
         std::string videoDriver;    // SDL_VIDEODRIVER as the user asked for it
         std::string copyFolder;     // where the COPY key writes (empty: the current folder)
     };
 
-    // nullptr with a reason when SDL cannot open a window.
+    // Starts the window's thread and waits until it has shown the window;
+    // nullptr with a reason when SDL cannot open one.
     static std::unique_ptr<WindowPresenter> open(const Options& options, std::string& whyNot);
     ~WindowPresenter() override;
 
+    // Never waits for the window's thread beyond a short handover.
     void service() override;
+    // Closes the window and joins its thread. From the window's own thread
+    // (a crash there) it only asks the thread to end.
     void shutdown() override;
-    bool closed() const override { return isClosed; }
-    bool providesKeys() const override { return keysEnabled && !isClosed; }
-    void setKeysEnabled(bool enabled) override { keysEnabled = enabled; }
+    bool closed() const override { return isClosed.load(std::memory_order_relaxed); }
+    bool providesKeys() const override { return keysEnabled.load(std::memory_order_relaxed) && !closed(); }
+    void setKeysEnabled(bool enabled) override { keysEnabled.store(enabled, std::memory_order_relaxed); }
 
-    // What the window does with one translated event.
+    // Waits until the window's thread has handled every event queued so far
+    // and has the model as it is now; then service() passes on their keys.
+    void settle();
+    // What the window does with one translated event, on its thread, with
+    // the model as it is now. Waits.
     void apply(const WindowAction& action);
-    // Composes the model and presents it at once.
+    // Composes the model and presents it at once. Waits.
     void presentNow(bool blinkLit);
     // The picture presented for the model, read back from the renderer's
     // viewport in the window's pixels (RGB, 3 bytes a pixel). False when it
-    // cannot be read.
+    // cannot be read. Waits.
     bool readBack(bool blinkLit, std::vector<std::uint8_t>& rgb, int& width, int& height);
 
     int scale() const { return frameScale; }
-    bool fullScreen() const;
+    // Waits.
+    bool fullScreen();
 
 private:
-    WindowPresenter() = default;
-    // warning: a line about a bad scale setting, for the caller to write.
-    bool create(const Options& options, std::string& whyNot, std::string& warning);
-    void drawFrame(bool blinkLit);
+    WindowPresenter();
+    void run(const Options& options);  // the window's thread
+    void pumpEvents();
+    void applyHere(const WindowAction& action);
+    void presentIfDue();
+    double frameGapMs() const;
+    unsigned nextWaitMs() const;
+    void drawAndPresent(const ScreenModel& model, bool blinkLit);
+    void postSnapshot();
+    void drainKeys();
+    // Runs work on the window's thread and waits for it.
+    void callOnWindowThread(const std::function<void()>& work);
 
-    SDL_Window* window = nullptr;
-    SDL_Renderer* renderer = nullptr;
-    SDL_Texture* texture = nullptr;
-    std::vector<std::uint8_t> frame;
-    int frameScale = 1;
+    // The window's thread alone.
+    WindowSurface surface;
     std::string copyFolder;
-    bool keysEnabled = true;
-    bool initialised = false;
-    bool isClosed = false;
-    bool clockStarted = false;
     bool needsRedraw = true;
     bool shownLit = true;
-    std::uint64_t shownVersion = 0;
+    bool frameOutdated = true;  // shown holds a snapshot not yet presented
     std::uint64_t lastPresentMs = 0;
     double frameCostMs = 0;  // compose and present, smoothed
+
+    // Handed over under the lock.
+    std::mutex lock;
+    std::condition_variable wake;  // to the window's thread
+    std::condition_variable done;  // back to the program's thread
+    std::unique_ptr<ScreenModel> pending, shown;
+    bool pendingFresh = false;
+    bool quitting = false;
+    bool opened = false, openFailed = false, ended = false;
+    std::string openError, openWarning;
+    const std::function<void()>* call = nullptr;
+    std::uint64_t settleAsked = 0, settleDone = 0;
+    std::vector<KeyText> typed;
+
+    std::atomic<bool> keysWaiting{false};
+    std::atomic<bool> wantsFrame{true};  // the window could present a new snapshot now
+    std::atomic<bool> keysEnabled{true};
+    std::atomic<bool> isClosed{false};
+
+    // The program's thread alone.
+    std::thread thread;
+    std::uint64_t postedVersion = 0;
+    bool clockStarted = false;
+    int frameScale = 1;
 };
 
 }  // namespace tarvenox

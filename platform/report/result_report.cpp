@@ -1,6 +1,7 @@
 #include "platform/report/result_report.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -21,6 +22,8 @@ namespace tarvenox {
 namespace {
 
 std::string reportPath;
+// Opened once for the whole run, so that a line costs one write.
+int reportFile = -1;
 bool complained = false;
 
 void appendNumber(std::string& out, Single value) {
@@ -38,14 +41,28 @@ void appendShown(std::string& out, Single value) {
     out.push_back('"');
 }
 
-// The closing text the screen shows, in UTF-8.
-std::string closingText(ResultCase resultCase) {
+// The closing texts the screen shows, in UTF-8. Converted once when the
+// report is opened: the first conversion loads the converter, which is not
+// for the moments between the timed spans.
+struct ClosingTexts {
+    std::string faster, slower, equal;
+};
+ClosingTexts closingTexts;
+
+void convertClosingTexts() {
+    if (!closingTexts.equal.empty()) return;
+    closingTexts = {shiftJisToUtf8(fasterClosingText), shiftJisToUtf8(slowerClosingText),
+                    shiftJisToUtf8(equalClosingText)};
+}
+
+const std::string& closingText(ResultCase resultCase) {
+    convertClosingTexts();
     switch (resultCase) {
-        case ResultCase::faster: return shiftJisToUtf8(fasterClosingText);
-        case ResultCase::slower: return shiftJisToUtf8(slowerClosingText);
+        case ResultCase::faster: return closingTexts.faster;
+        case ResultCase::slower: return closingTexts.slower;
         case ResultCase::equal: break;
     }
-    return shiftJisToUtf8(equalClosingText);
+    return closingTexts.equal;
 }
 
 const char* caseName(ResultCase resultCase) {
@@ -78,11 +95,29 @@ void complain(const char* what) {
 }  // namespace
 
 void initReport(const char* path) {
+    if (reportFile >= 0) close(reportFile);
+    reportFile = -1;
     reportPath = path ? path : "";
     complained = false;
+    if (reportPath.empty()) return;
+    convertClosingTexts();
+    reportFile = open(reportPath.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0644);
+    if (reportFile < 0) {
+        complain(std::strerror(errno));
+        return;
+    }
+    // Room for the run's lines reserved now (the size stays): the file
+    // system then finds no blocks while the tests are between their spans.
+    // Where it cannot, the lines still go in.
+    struct stat file {};
+    if (fstat(reportFile, &file) == 0 && S_ISREG(file.st_mode))
+        static_cast<void>(fallocate(reportFile, FALLOC_FL_KEEP_SIZE, file.st_size, 16384));
+    // One line made and dropped: the first use of each conversion it calls
+    // (binding, the pages of its code) is paid here, not between the tests.
+    static_cast<void>(reportLine(TestReport{}, localTimeNow()));
 }
 
-bool reportEnabled() { return !reportPath.empty(); }
+bool reportEnabled() { return reportFile >= 0; }
 
 std::int64_t monotonicNanoseconds() {
     timespec now{};
@@ -130,14 +165,10 @@ std::string reportLine(const TestReport& report, const std::string& localTime) {
 
 void appendReport(const TestReport& report) {
     if (!reportEnabled()) return;
+    if (reportFile < 0) return;  // said so when it would not open
     const std::string line = reportLine(report, localTimeNow()) + "\n";
-    const int fd = open(reportPath.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0644);
-    if (fd < 0) {
-        complain(std::strerror(errno));
-        return;
-    }
-    if (!writeAll(fd, line.data(), line.size())) complain(std::strerror(errno));
-    close(fd);
+    // One write of the whole line: an appending file takes it in one piece.
+    if (!writeAll(reportFile, line.data(), line.size())) complain(std::strerror(errno));
 }
 
 namespace {

@@ -25,7 +25,9 @@ struct TestReport {
     std::int64_t loopNanoseconds = 0;  // the loop alone, a part of the span
 };
 
-// Off when path is null or empty.
+// Off when path is null or empty. Opens (creates) the file for appending and
+// keeps it open; one that cannot be opened gives one line on standard error
+// and the report stays off.
 void initReport(const char* path);
 bool reportEnabled();
 

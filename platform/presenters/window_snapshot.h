@@ -1,0 +1,12 @@
+#pragma once
+// What the window's thread draws from: a copy of the screen model as it is
+// shown, taken on the program's thread.
+#include "platform/screen/screen_model.h"
+
+namespace tarvenox {
+
+// Copies everything the screen shows: the text planes, the colours, the
+// cursor and the shown graphics page (the page not shown is left as it was).
+void takeSnapshot(const ScreenModel& model, ScreenModel& snapshot);
+
+}  // namespace tarvenox

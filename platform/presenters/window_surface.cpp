@@ -1,0 +1,158 @@
+#include "platform/presenters/window_surface.h"
+
+#include <SDL.h>
+
+#include <cstring>
+
+#include "platform/presenters/window_scale.h"
+#include "platform/screen/compose.h"
+
+namespace tarvenox {
+
+namespace {
+
+std::string sdlError(const char* what) { return std::string(what) + ": " + SDL_GetError(); }
+
+// SDL's own log stays unwritten: what goes wrong reaches the program's
+// message through SDL_GetError.
+void dropSdlLog(void*, int, SDL_LogPriority, const char*) {}
+
+}  // namespace
+
+bool WindowSurface::create(const WindowSurfaceOptions& options, std::string& whyNot, std::string& warning) {
+    SDL_LogSetOutputFunction(&dropSdlLog, nullptr);
+    // SIGINT and SIGTERM belong to the program's own handlers, which turn
+    // them into STOP; SDL would make them quit events instead.
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+    // A present never waits for the display: the window's thread also pumps
+    // the events.
+    SDL_SetHint(SDL_HINT_RENDER_VSYNC, "0");
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+        whyNot = sdlError("SDL cannot start its video");
+        return false;
+    }
+    initialised = true;
+    // With no display to reach, SDL settles on a driver that draws into
+    // memory only: unless that driver was asked for by name, no window.
+    const char* driver = SDL_GetCurrentVideoDriver();
+    const bool memoryOnly = driver && (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0);
+    if (memoryOnly && options.videoDriver.empty()) {
+        whyNot = "no display could be reached";
+        return false;
+    }
+
+    SDL_Rect usable{0, 0, screenWidth, screenHeight};
+    const bool knowsDesktop = SDL_GetDisplayUsableBounds(0, &usable) == 0;
+    const int fitting = fittingScale(usable.w, usable.h);
+    frameScale = options.scale > 0 ? options.scale : chooseScale(options.scaleSetting.c_str(), fitting, warning);
+    const bool defaultScale = options.scale <= 0 && options.scaleSetting.empty();
+
+    window = SDL_CreateWindow("TARVENOX", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, screenWidth * frameScale,
+                              screenHeight * frameScale, SDL_WINDOW_RESIZABLE | SDL_WINDOW_HIDDEN);
+    if (window == nullptr) {
+        whyNot = sdlError("SDL cannot open a window");
+        return false;
+    }
+    renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED);
+    if (renderer == nullptr) renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+    if (renderer == nullptr) {
+        whyNot = sdlError("SDL cannot draw into the window");
+        return false;
+    }
+    // Square pixels: whole-number enlargement, black borders around it.
+    SDL_RenderSetLogicalSize(renderer, screenWidth, screenHeight);
+    SDL_RenderSetIntegerScale(renderer, SDL_TRUE);
+    // Nearest neighbour; the hint is read when the texture is made.
+    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
+    texture = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGB24, SDL_TEXTUREACCESS_STREAMING, screenWidth,
+                                screenHeight);
+    if (texture == nullptr) {
+        whyNot = sdlError("SDL cannot make the frame's texture");
+        return false;
+    }
+    SDL_SetTextureScaleMode(texture, SDL_ScaleModeNearest);
+    frame.assign(frameBytes, 0);
+    SDL_StartTextInput();
+    SDL_ShowWindow(window);
+    // The desktop's frame around the window, known once it is shown, counts
+    // against the usable area too.
+    SDL_PumpEvents();
+    int top = 0, left = 0, bottom = 0, right = 0;
+    if (defaultScale && knowsDesktop && SDL_GetWindowBordersSize(window, &top, &left, &bottom, &right) == 0) {
+        const int shrunk = fittingScale(usable.w - left - right, usable.h - top - bottom);
+        if (shrunk < frameScale) {
+            frameScale = shrunk;
+            SDL_SetWindowSize(window, screenWidth * frameScale, screenHeight * frameScale);
+            SDL_SetWindowPosition(window, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
+        }
+    }
+    return true;
+}
+
+void WindowSurface::destroy() {
+    if (texture != nullptr) SDL_DestroyTexture(texture);
+    if (renderer != nullptr) SDL_DestroyRenderer(renderer);
+    if (window != nullptr) {
+        SDL_StopTextInput();
+        SDL_DestroyWindow(window);
+    }
+    texture = nullptr;
+    renderer = nullptr;
+    window = nullptr;
+    if (initialised) {
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        SDL_Quit();
+        initialised = false;
+    }
+}
+
+bool WindowSurface::pollEvent(SDL_Event& event) { return window != nullptr && SDL_PollEvent(&event) != 0; }
+
+void WindowSurface::draw(const ScreenModel& model, bool blinkLit) {
+    if (renderer == nullptr) return;
+    composeFrame(model, blinkLit, frame.data());
+    SDL_UpdateTexture(texture, nullptr, frame.data(), screenWidth * 3);
+    SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
+    SDL_RenderClear(renderer);
+    SDL_RenderCopy(renderer, texture, nullptr, nullptr);
+}
+
+void WindowSurface::present() {
+    if (renderer != nullptr) SDL_RenderPresent(renderer);
+}
+
+bool WindowSurface::readBack(std::vector<std::uint8_t>& rgb, int& width, int& height) {
+    if (renderer == nullptr) return false;
+    // The viewport in the window's pixels; read before the present.
+    SDL_Rect viewport{};
+    float scaleX = 1, scaleY = 1;
+    SDL_RenderGetViewport(renderer, &viewport);
+    SDL_RenderGetScale(renderer, &scaleX, &scaleY);
+    width = static_cast<int>(viewport.w * scaleX + 0.5f);
+    height = static_cast<int>(viewport.h * scaleY + 0.5f);
+    rgb.assign(static_cast<std::size_t>(width) * height * 3, 0);
+    const bool read = SDL_RenderReadPixels(renderer, nullptr, SDL_PIXELFORMAT_RGB24, rgb.data(), width * 3) == 0;
+    SDL_RenderPresent(renderer);
+    return read;
+}
+
+void WindowSurface::toggleFullScreen() {
+    if (window != nullptr) SDL_SetWindowFullscreen(window, fullScreen() ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+}
+
+bool WindowSurface::fullScreen() const {
+    return window != nullptr && (SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+}
+
+void WindowSurface::hide() {
+    if (window != nullptr) SDL_HideWindow(window);
+}
+
+std::uint64_t WindowSurface::ticksMs() { return SDL_GetTicks64(); }
+
+double WindowSurface::preciseMs() {
+    return 1000.0 * static_cast<double>(SDL_GetPerformanceCounter()) /
+           static_cast<double>(SDL_GetPerformanceFrequency());
+}
+
+}  // namespace tarvenox

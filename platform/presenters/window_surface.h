@@ -1,0 +1,60 @@
+#pragma once
+// The SDL side of the window: the window, its renderer and the frame's
+// texture. Made, used and destroyed on the window's own thread only (SDL
+// wants its video calls and event pumping on the thread that made the
+// window).
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "platform/screen/screen_model.h"
+
+struct SDL_Window;
+struct SDL_Renderer;
+struct SDL_Texture;
+union SDL_Event;
+
+namespace tarvenox {
+
+struct WindowSurfaceOptions {
+    int scale = 0;             // 0: the scale setting, else the largest that fits the desktop
+    std::string scaleSetting;  // TARVENOX_SCALE
+    std::string videoDriver;   // SDL_VIDEODRIVER as the user asked for it
+};
+
+class WindowSurface {
+public:
+    // Starts SDL's video and shows the window. False with a reason; warning:
+    // a line about a bad scale setting, for the caller to write. After a
+    // failure, destroy() undoes what was made.
+    bool create(const WindowSurfaceOptions& options, std::string& whyNot, std::string& warning);
+    void destroy();
+
+    // The next queued event; false when there is none. Never waits.
+    bool pollEvent(SDL_Event& event);
+    // Composes the model into the renderer's back buffer.
+    void draw(const ScreenModel& model, bool blinkLit);
+    void present();
+    // The drawn picture read back in the window's pixels (RGB, 3 bytes a
+    // pixel), then presented. False when it cannot be read.
+    bool readBack(std::vector<std::uint8_t>& rgb, int& width, int& height);
+
+    void toggleFullScreen();
+    bool fullScreen() const;
+    void hide();
+
+    int scale() const { return frameScale; }
+    // Milliseconds since SDL started, and a fine clock in milliseconds.
+    static std::uint64_t ticksMs();
+    static double preciseMs();
+
+private:
+    SDL_Window* window = nullptr;
+    SDL_Renderer* renderer = nullptr;
+    SDL_Texture* texture = nullptr;
+    std::vector<std::uint8_t> frame;
+    int frameScale = 1;
+    bool initialised = false;
+};
+
+}  // namespace tarvenox
