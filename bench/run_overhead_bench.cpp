@@ -17,7 +17,7 @@
 #include "measurement/measurement_run.h"
 #include "platform/arith/clock.h"
 #include "platform/arith/unit_choice.h"
-#include "platform/ending/services.h"
+#include "platform/machine/services.h"
 #include "platform/keyboard/key_source.h"
 #include "platform/machine/screen_shown.h"
 #include "platform/machine/settings.h"
@@ -66,7 +66,7 @@ int child(int argc, char** argv, char** envp) {
     loadTimeZone();
     setScreenMode(88, 3, absent, absent, 1);
     setCursorVisible(0);
-    fillColorTable();
+    fillColourTable();
     applyDisplayOptions();
     drawMainScreen();
     setClockSource(&timedReading);
