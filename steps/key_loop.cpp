@@ -1,7 +1,5 @@
 #include "steps/key_loop.h"
 
-#include <time.h>
-
 #include "platform/keyboard/keyboard.h"
 #include "platform/machine/program_end.h"
 #include "platform/machine/screen_shown.h"
@@ -14,13 +12,6 @@ namespace {
 constexpr KeyText returnKey = singleKey(13);
 constexpr KeyText escapeKey = singleKey(27);
 
-// Between empty polls the processor is given back for less than a
-// millisecond, so a screen that waits for a key does not keep a core busy.
-void yieldBriefly() {
-    timespec interval{0, 900000L};
-    nanosleep(&interval, nullptr);
-}
-
 }  // namespace
 
 KeyChoice waitForReturnOrEscape() {
@@ -31,7 +22,9 @@ KeyChoice waitForReturnOrEscape() {
         if (keyInputEnded()) endProgram(0);  // the end of the input ends the program normally
         if (keyText == returnKey) return KeyChoice::returnKey;
         if (keyText == escapeKey) return KeyChoice::escapeKey;
-        if (keyText.empty()) yieldBriefly();
+        // Between empty polls the processor is given back until a key, a
+        // frame or a signal may have come, so a waiting screen costs nothing.
+        if (keyText.empty()) waitForInput();
     }
 }
 
