@@ -5,7 +5,11 @@
 //    0.003 processor seconds per second;
 //  - headless at a pseudo-terminal (raw keys): goal 0 wake-ups;
 //  - the terminal presenter in a pseudo-terminal: goal at most its frame
-//    rate (60) of wake-ups.
+//    rate (60) of wake-ups;
+//  - the window, keys from a pipe, when DISPLAY is set (xvfb-run): goal at
+//    most its frame rate (60).
+// wakeups_per_s counts every thread of the process (a window's renderer
+// has threads of its own), loop_wakeups_per_s the main thread's alone.
 // The floor of both figures is 0: a process blocked in a read. Each row also
 // shows the time from a key (Escape) to the program's end, so that a
 // program that sleeps through its keys cannot look good.
@@ -31,8 +35,12 @@ namespace {
 namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
 
-enum Mode { headlessPipe, headlessTerminal, terminalPresenter };
-constexpr double goalWakeups[] = {0, 0, 60};
+enum Mode { headlessPipe, headlessTerminal, terminalPresenter, windowPresenter };
+constexpr double goalWakeups[] = {0, 0, 60, 60};
+const char* const modeNames[] = {"headless, keys from a pipe", "headless, raw terminal",
+                                 "terminal presenter, 60 frames a second", "window, 60 frames a second"};
+
+bool pipedKeys(Mode mode) { return mode == headlessPipe || mode == windowPresenter; }
 constexpr double goalCpuPerSecond = 0.003;
 constexpr double idleSeconds = 1.0;
 
@@ -42,15 +50,27 @@ std::string programPath() {
     return (fs::read_symlink("/proc/self/exe").parent_path().parent_path() / "tarvenox").string();
 }
 
-// Context switches of all the process's threads: each is a wake-up.
-long wakeups(pid_t pid) {
-    long total = 0;
+// Context switches of the main thread (the key loop's) and of all the
+// process's threads: each is a wake-up.
+struct Wakeups {
+    long mainThread = 0;
+    long all = 0;
+};
+
+Wakeups wakeups(pid_t pid) {
+    Wakeups total;
     std::error_code error;
-    for (const auto& task : fs::directory_iterator("/proc/" + std::to_string(pid) + "/task", error)) {
+    const std::string tasks = "/proc/" + std::to_string(pid) + "/task";
+    for (const auto& task : fs::directory_iterator(tasks, error)) {
+        const bool main = task.path().filename() == std::to_string(pid);
         std::ifstream status(task.path() / "status");
         std::string line;
-        while (std::getline(status, line))
-            if (line.find("ctxt_switches:") != std::string::npos) total += std::atol(line.c_str() + line.find(':') + 1);
+        while (std::getline(status, line)) {
+            if (line.find("ctxt_switches:") == std::string::npos) continue;
+            const long count = std::atol(line.c_str() + line.find(':') + 1);
+            total.all += count;
+            if (main) total.mainThread += count;
+        }
     }
     return total;
 }
@@ -64,6 +84,7 @@ double cpuSeconds(pid_t pid) {
 
 struct Figures {
     double wakeupsPerSecond = 0;
+    double mainWakeupsPerSecond = 0;
     double cpuPerSecond = 0;
     double keyToEndMs = 0;
     bool ok = false;
@@ -84,7 +105,7 @@ Figures runIdle(Mode mode, const std::string& folder) {
     const std::string program = programPath();
     int keys[2] = {-1, -1};  // [0] the child's input, [1] where the bench types
     std::string slaveName;
-    if (mode == headlessPipe) {
+    if (pipedKeys(mode)) {
         if (pipe(keys) != 0) return figures;
     } else if (!openTerminal(keys[1], slaveName)) {
         return figures;
@@ -92,7 +113,7 @@ Figures runIdle(Mode mode, const std::string& folder) {
     const pid_t pid = fork();
     if (pid == 0) {
         int sink = open("/dev/null", O_WRONLY);
-        if (mode == headlessPipe) {
+        if (pipedKeys(mode)) {
             dup2(keys[0], 0);
             dup2(sink, 1);
         } else {
@@ -103,17 +124,18 @@ Figures runIdle(Mode mode, const std::string& folder) {
         }
         dup2(sink, 2);
         close(keys[1]);
-        unsetenv("DISPLAY");
+        if (mode != windowPresenter) unsetenv("DISPLAY");
         unsetenv("WAYLAND_DISPLAY");
         setenv("TERM", "xterm-256color", 1);
-        setenv("TARVENOX_DISPLAY", mode == terminalPresenter ? "terminal" : "none", 1);
+        const char* display[] = {"none", "none", "terminal", "window"};
+        setenv("TARVENOX_DISPLAY", display[mode], 1);
         setenv("TARVENOX_CAPTURE", folder.c_str(), 1);
         execl(program.c_str(), program.c_str(), nullptr);
         _exit(127);
     }
     if (keys[0] >= 0) close(keys[0]);
     // The terminal's output is read all along, so the program never waits on it.
-    std::atomic<bool> reading{mode != headlessPipe};
+    std::atomic<bool> reading{!pipedKeys(mode)};
     std::thread reader;
     if (reading) {
         reader = std::thread([&] {
@@ -126,14 +148,15 @@ Figures runIdle(Mode mode, const std::string& folder) {
     while (Clock::now() < deadline && !fs::exists(folder + "/0001.json"))
         std::this_thread::sleep_for(std::chrono::milliseconds(2));
     std::this_thread::sleep_for(std::chrono::milliseconds(200));  // the first frames drawn
-    const long wakeupsBefore = wakeups(pid);
+    const Wakeups wakeupsBefore = wakeups(pid);
     const double cpuBefore = cpuSeconds(pid);
     const auto from = Clock::now();
     std::this_thread::sleep_for(std::chrono::duration<double>(idleSeconds));
-    const long wakeupsAfter = wakeups(pid);
+    const Wakeups wakeupsAfter = wakeups(pid);
     const double cpuAfter = cpuSeconds(pid);
     const double span = std::chrono::duration<double>(Clock::now() - from).count();
-    figures.wakeupsPerSecond = (wakeupsAfter - wakeupsBefore) / span;
+    figures.wakeupsPerSecond = (wakeupsAfter.all - wakeupsBefore.all) / span;
+    figures.mainWakeupsPerSecond = (wakeupsAfter.mainThread - wakeupsBefore.mainThread) / span;
     figures.cpuPerSecond = (cpuAfter - cpuBefore) / span;
 
     const auto typed = Clock::now();
@@ -156,6 +179,13 @@ Figures runIdle(Mode mode, const std::string& folder) {
 
 void BM_IdleMainScreen(benchmark::State& state) {
     const Mode mode = static_cast<Mode>(state.range(0));
+    state.SetLabel(modeNames[mode]);
+    if (mode == windowPresenter && std::getenv("DISPLAY") == nullptr) {
+        state.SkipWithError("no DISPLAY: run under xvfb-run for the window's row");
+        for (auto _ : state) {
+        }
+        return;
+    }
     const std::string folder = (fs::temp_directory_path() / ("tarvenox-idle-bench-" + std::to_string(getpid()))).string();
     Figures sum;
     for (auto _ : state) {
@@ -165,25 +195,25 @@ void BM_IdleMainScreen(benchmark::State& state) {
             break;
         }
         sum.wakeupsPerSecond += one.wakeupsPerSecond;
+        sum.mainWakeupsPerSecond += one.mainWakeupsPerSecond;
         sum.cpuPerSecond += one.cpuPerSecond;
         sum.keyToEndMs += one.keyToEndMs;
     }
     fs::remove_all(folder);
     const double runs = static_cast<double>(state.iterations());
     state.counters["wakeups_per_s"] = sum.wakeupsPerSecond / runs;
+    state.counters["loop_wakeups_per_s"] = sum.mainWakeupsPerSecond / runs;
     state.counters["wakeups_goal"] = goalWakeups[mode];
     state.counters["cpu_s_per_s"] = sum.cpuPerSecond / runs;
     // At most 1 meets the goal.
     state.counters["cpu_goal_ratio"] = sum.cpuPerSecond / runs / goalCpuPerSecond;
     state.counters["escape_to_end_ms"] = sum.keyToEndMs / runs;
-    static const char* const names[] = {"headless, keys from a pipe", "headless, raw terminal",
-                                        "terminal presenter, 60 frames a second"};
-    state.SetLabel(names[mode]);
 }
 BENCHMARK(BM_IdleMainScreen)
     ->Arg(headlessPipe)
     ->Arg(headlessTerminal)
     ->Arg(terminalPresenter)
+    ->Arg(windowPresenter)
     ->Iterations(3)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
