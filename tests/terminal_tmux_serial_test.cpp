@@ -69,7 +69,9 @@ protected:
         // A server of its own for each test, its socket in the test's folder:
         // a server still going down never meets the next test.
         socket = "tmux.socket";
-        std::ofstream(folder / "tmux.conf") << "set -g status off\nset -g default-terminal tmux-256color\n";
+        // A pane whose shell died stays to be read.
+        std::ofstream(folder / "tmux.conf")
+            << "set -g status off\nset -g default-terminal tmux-256color\nset -g remain-on-exit on\n";
     }
     void TearDown() override {
         if (!socket.empty()) run(tmux("kill-server") + " 2>/dev/null");
@@ -96,6 +98,20 @@ protected:
                                          std::to_string(rows) + " 'env -u DISPLAY -u WAYLAND_DISPLAY LANG=C.UTF-8 sh " +
                                          (folder / "pane.sh").string() + "'");
         ASSERT_EQ(std::system(command.c_str()), 0) << command;
+    }
+
+    // An interactive shell with job control in the pane, its prompt "ready$ ".
+    void startShell() {
+        const std::string command = tmux(
+            "new-session -d -s pane -x 80 -y 25 'env -u DISPLAY -u WAYLAND_DISPLAY LANG=C.UTF-8 PS1=\"ready$ \" sh -i'");
+        ASSERT_EQ(std::system(command.c_str()), 0) << command;
+    }
+
+    // "1" while the pane shows the alternate screen, "0" on the main one.
+    std::string alternateScreen() const {
+        std::string on = run(tmux("display-message -p -t pane '#{alternate_on}'"));
+        while (!on.empty() && (on.back() == '\n' || on.back() == ' ')) on.pop_back();
+        return on;
     }
 
     pid_t programPid() const {
@@ -217,6 +233,43 @@ TEST_F(TerminalInTmux, CrashSignalRestoresTheTerminal) {
     EXPECT_NE(shown.find("exit code 139"), std::string::npos) << shown;
     EXPECT_NE(shown.find("terminal: icanon echo"), std::string::npos) << shown;
     EXPECT_EQ(shown.find("TARVENOX  Ver1.50"), std::string::npos) << shown;
+}
+
+TEST_F(TerminalInTmux, SuspendGivesTheShellItsTerminalAndForegroundTakesItBack) {
+    startShell();
+    waitFor("ready$");
+    keys("\"sh -c 'echo \\$\\$ > " + (folder / "pid").string() + "; TARVENOX_DISPLAY=terminal exec " +
+         TARVENOX_BINARY + "'\" Enter");
+    waitFor("[ ESC ] = 終");
+    EXPECT_EQ(alternateScreen(), "1");
+    const pid_t pid = programPid();
+    ASSERT_GT(pid, 0);
+
+    // Suspended from outside: the shell's own screen, echo and line editing.
+    ASSERT_EQ(kill(pid, SIGTSTP), 0);
+    auto lines = waitFor("Stopped");
+    EXPECT_EQ(alternateScreen(), "0") << joined(lines);
+    keys("'echo typed-$((6*7))' Enter");
+    lines = waitFor("typed-42");
+    EXPECT_NE(joined(lines).find("ready$ echo typed-$((6*7))"), std::string::npos) << joined(lines);
+    keys("\"echo modes: \\$(stty -a | tr ' ;' '\\n\\n' | grep -x -e icanon -e echo | tr '\\n' ' ')\" Enter");
+    lines = waitFor("modes: icanon echo");
+
+    // Back in the foreground: the whole screen again, and keys reach it. Ctrl+Z
+    // is an ordinary key there, Return starts a run.
+    keys("'fg; echo \"after fg $?\"' Enter");
+    lines = waitFor("[ ESC ] = 終");
+    EXPECT_EQ(alternateScreen(), "1");
+    lines = waitFor("TARVENOX  Ver1.50");
+    EXPECT_EQ(columnOf(row(lines, 1), "TARVENOX  Ver1.50"), 60) << joined(lines);
+    EXPECT_EQ(columnOf(row(lines, 6), "1 :  三  角  関  数"), 5) << joined(lines);
+    EXPECT_EQ(joined(lines).find("typed-42"), std::string::npos) << joined(lines);
+    keys("C-z Enter");
+    lines = waitFor("再");
+    EXPECT_NE(row(lines, 8).find("30000"), std::string::npos) << joined(lines);
+    keys("Escape");
+    lines = waitFor("after fg 0");
+    EXPECT_EQ(alternateScreen(), "0") << joined(lines);
 }
 
 TEST_F(TerminalInTmux, SmallPaneShowsTheNoticeUntilItGrows) {

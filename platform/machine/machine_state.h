@@ -23,6 +23,7 @@ struct MachineHooks {
     ExitFunction exit = nullptr;          // nullptr: flush stdio and _exit
     CrashCleanup crashCleanup = nullptr;  // nullptr: nothing before the presenter
     ScreenShownObserver screenShown = nullptr;
+    JobControlHooks jobControl{};         // nothing: the process only stops
 };
 
 struct MachineState {
