@@ -19,7 +19,9 @@
 // pending condition 6, whatever the later operation meets. Thus
 // roundToInt16(1/0), store((1/0) x 0), squareRoot(-1/0) and sine(1/0) are 11,
 // sine(0/0) is 6; the argument check gives 5 only with nothing pending. When
-// both operands of compareValues failed, division by zero decides.
+// both operands of compareValues failed, division by zero decides. (A failing
+// result that is dropped before a waiting operation leaves its condition
+// pending; where it is found then is not the same in both units.)
 //
 // A store whose result is an infinity or a NaN is an error even with nothing
 // pending (a loaded infinity or NaN): 6. compareValues of unordered operands

@@ -55,14 +55,17 @@ template <class Fail>
         fail.status();
 }
 
-// As the native store, the stored single is tested, not the flags: an
-// infinity or a NaN is the error of the pending flags, or 6 with none (a
-// loaded infinity or NaN).
+// As the native store, whose stored infinity or NaN is an error even with
+// nothing pending (a loaded one): 6, or the error of the pending flags. An
+// infinity or a NaN stores as one, so the value is tested before the store,
+// apart from the result (which waits for the store); the store's own
+// overflow is in the flags.
 template <class Fail>
 [[gnu::always_inline]] inline Single store(WorkingValue value, Fail fail) {
-    Single result = software::store(value);
-    if ((result.bits & 0x7F800000u) == 0x7F800000u) [[unlikely]]
+    if (biasedExponentOf(value) == 0x7FFF) [[unlikely]]
         fail.status();
+    Single result = software::store(value);
+    testStatus(fail);
     return result;
 }
 
