@@ -72,6 +72,43 @@ WorkingValue randomWorking(Random& random, bool anyValue) {
     }
 }
 
+// The native comparison's answer, as it reads FUCOM's condition codes: C3
+// equal (unordered sets C3 too), else C0 less, else greater.
+std::uint32_t answerOf(std::uint16_t status) {
+    return (status & native::conditionC3) ? 1 : (status & native::conditionC0) ? 0 : 2;
+}
+
+// The loaded infinities and NaNs stored back and compared with each other
+// and with ordinary singles: the random cases meet them only now and then.
+void writeSpecialCases(std::FILE* cases) {
+    const std::uint32_t singles[] = {0x7F800000, 0xFF800000, 0x7FC00000, 0xFFC00001, 0x7FA00000,
+                                     0x00000000, 0x80000000, 0x3F800000, 0xFF7FFFFF, 0x00000001};
+    for (std::uint32_t leftBits : singles) {
+        WorkingValue left = oracle::load(leftBits).value;
+        Case store{};
+        store.operation = Operation::store;
+        store.leftSignExponent = left.signExponent;
+        store.leftSignificand = left.significand;
+        oracle::StoreOutcome stored = oracle::store(left);
+        store.resultBits = stored.bits;
+        store.status = stored.status;
+        std::fwrite(&store, sizeof store, 1, cases);
+        for (std::uint32_t rightBits : singles) {
+            WorkingValue right = oracle::load(rightBits).value;
+            Case compare{};
+            compare.operation = Operation::compareValues;
+            compare.leftSignExponent = left.signExponent;
+            compare.leftSignificand = left.significand;
+            compare.rightSignExponent = right.signExponent;
+            compare.rightSignificand = right.significand;
+            std::uint16_t status = oracle::compareStatus(left, right);
+            compare.resultBits = answerOf(status);
+            compare.status = status & oracle::statusMask;
+            std::fwrite(&compare, sizeof compare, 1, cases);
+        }
+    }
+}
+
 Case caseOf(Operation operation, Random& random) {
     Case c{};
     c.operation = operation;
@@ -113,10 +150,8 @@ Case caseOf(Operation operation, Random& random) {
             out = oracle::int16ToValue(std::int16_t(c.right));
             break;
         case Operation::compareValues: {
-            // The program compares finite values only.
-            if (biasedExponentOf(left) == 0x7FFF || biasedExponentOf(right) == 0x7FFF) return caseOf(operation, random);
             std::uint16_t status = oracle::compareStatus(left, right);
-            c.resultBits = (status & native::conditionC3) ? 1 : (status & native::conditionC0) ? 0 : 2;
+            c.resultBits = answerOf(status);
             out.status = status & oracle::statusMask;
             break;
         }
@@ -201,6 +236,7 @@ int main(int argc, char** argv) {
         program.resultBits = stored.bits;
         program.status = stored.status;
         std::fwrite(&program, sizeof program, 1, cases);
+        writeSpecialCases(cases);
     }
     if (std::fclose(cases) != 0) return 1;
 

@@ -9,7 +9,6 @@
 namespace tarvenox::unit {
 
 int errorOfStatus(std::uint16_t status) {
-    if (status & native::invalidFlag) return overflowError;
     if (status & native::zeroDivideFlag) return divisionByZero;
     return overflowError;
 }
@@ -29,6 +28,8 @@ void softwareStatusFailure() {
     softwareFailure(errorOfStatus(software::statusFlags), __builtin_return_address(0));
 }
 
-void softwareArgumentFailure() { softwareFailure(argumentOutOfRange, __builtin_return_address(0)); }
+void softwareArgumentFailure() {
+    softwareFailure(argumentErrorOf(software::statusFlags), __builtin_return_address(0));
+}
 
 }  // namespace tarvenox::unit

@@ -21,7 +21,11 @@ inline constexpr std::uint16_t conditionMask = conditionC0 | conditionC2 | condi
 namespace tarvenox::unit {
 
 // The error of a status word (x87 layout, also the software unit's flags):
-// invalid 6, then zero-divide 11, then overflow 6.
+// zero-divide 11, otherwise 6 (invalid, overflow, or none). Several bits come
+// from a chain of operations and the earliest decides: one instruction raises
+// at most one of them, a division by zero or an overflow leaves an infinity
+// after which only invalid can follow, and invalid leaves a NaN after which
+// nothing can.
 int errorOfStatus(std::uint16_t status);
 
 }  // namespace tarvenox::unit
