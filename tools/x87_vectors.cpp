@@ -13,7 +13,7 @@
 
 #include "platform/arith/clock.h"
 #include "platform/arith/software_unit.h"
-#include "platform/arith/status_word.h"
+#include "platform/arith/x87_format.h"
 #include "platform/arith/unit_choice.h"
 #include "platform/number/number_text.h"
 #include "reference_vectors.h"

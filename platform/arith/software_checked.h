@@ -14,7 +14,7 @@
 
 #include "platform/arith/comparison.h"
 #include "platform/arith/software_unit.h"
-#include "platform/arith/status_word.h"
+#include "platform/arith/x87_format.h"
 #include "platform/machine/failure.h"
 
 namespace tarvenox::unit {
@@ -62,7 +62,7 @@ template <class Fail>
 // overflow is in the flags.
 template <class Fail>
 [[gnu::always_inline]] inline Single store(WorkingValue value, Fail fail) {
-    if (biasedExponentOf(value) == 0x7FFF) [[unlikely]]
+    if (biasedExponentOf(value) == native::specialExponent) [[unlikely]]
         fail.status();
     Single result = software::store(value);
     testStatus(fail);
@@ -74,7 +74,7 @@ template <class Fail>
 // pending.
 template <class Fail>
 [[gnu::always_inline]] inline WorkingValue squareRoot(WorkingValue x, Fail fail) {
-    bool nan = biasedExponentOf(x) == 0x7FFF && (x.significand << 1) != 0;
+    bool nan = biasedExponentOf(x) == native::specialExponent && (x.significand << 1) != 0;
     bool zero = biasedExponentOf(x) == 0 && x.significand == 0;
     if (signOf(x) && !zero && !nan) [[unlikely]]
         fail.argument();
@@ -86,7 +86,7 @@ template <class Fail>
 // and NaNs fail the argument check), then whatever is pending.
 template <class Fail>
 [[gnu::always_inline]] inline WorkingValue sine(WorkingValue x, Fail fail) {
-    if (biasedExponentOf(x) > 16383 + 30) [[unlikely]]
+    if (biasedExponentOf(x) > native::exponentBias + 30) [[unlikely]]
         fail.argument();
     testStatus(fail);
     return software::sine(x);

@@ -2,7 +2,7 @@
 // by every processor.
 #include "platform/arith/software_checked.h"
 #include "platform/arith/software_unit.h"
-#include "platform/arith/status_word.h"
+#include "platform/arith/x87_format.h"
 
 #include "platform/machine/failure.h"
 
