@@ -138,7 +138,7 @@ std::uint64_t loadStoreItem(std::uint32_t bits) {
     return vectors::loadStoreItem(bits, loaded, loadStatus, stored, software::statusFlags & 0x3F);
 }
 
-// One single in 64; all 2^32 with TARVENOX_LONG=1 (the vectors must have
+// One single in 4096; all 2^32 with TARVENOX_LONG=1 (the vectors must have
 // been written with it too).
 TEST_F(ReferenceVectors, SinglesThroughLoadAndStoreMatchTheX87) {
     std::map<std::string, std::uint64_t> sums = readChecksums();
