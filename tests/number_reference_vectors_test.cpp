@@ -11,7 +11,6 @@
 #include <fstream>
 #include <map>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "platform/arith/clock.h"
@@ -111,22 +110,13 @@ TEST_F(ReferenceVectors, EveryOperationMatchesTheX87) {
         EXPECT_GT(checked[op], 1000u) << vectors::nameOf(Operation(op));
 }
 
-// A sum over [0, count) of item(i), split over the machine's cores.
+// A sum over [0, count) of item(i), on one thread: under qemu-user threads
+// make the sweep hundreds of times slower, not faster.
 template <class Item>
 std::uint64_t sweep(std::uint64_t count, Item item) {
-    const unsigned threads = std::max(1u, std::thread::hardware_concurrency());
-    std::vector<std::uint64_t> sums(threads);
-    std::vector<std::thread> workers;
-    for (unsigned t = 0; t < threads; ++t)
-        workers.emplace_back([&, t] {
-            std::uint64_t sum = 0;
-            for (std::uint64_t i = t; i < count; i += threads) sum += item(i);
-            sums[t] = sum;
-        });
-    for (std::thread& worker : workers) worker.join();
-    std::uint64_t total = 0;
-    for (std::uint64_t sum : sums) total += sum;
-    return total;
+    std::uint64_t sum = 0;
+    for (std::uint64_t i = 0; i < count; ++i) sum += item(i);
+    return sum;
 }
 
 std::uint64_t loadStoreItem(std::uint32_t bits) {
@@ -138,7 +128,7 @@ std::uint64_t loadStoreItem(std::uint32_t bits) {
     return vectors::loadStoreItem(bits, loaded, loadStatus, stored, software::statusFlags & 0x3F);
 }
 
-// One single in 4096; all 2^32 with TARVENOX_LONG=1 (the vectors must have
+// One single in 64; all 2^32 with TARVENOX_LONG=1 (the vectors must have
 // been written with it too).
 TEST_F(ReferenceVectors, SinglesThroughLoadAndStoreMatchTheX87) {
     std::map<std::string, std::uint64_t> sums = readChecksums();

@@ -107,11 +107,11 @@ inline std::uint32_t textPattern(std::uint32_t index) {
 constexpr std::uint32_t hundredthsPerDay = 8640000;
 
 // The load and store sweep: all 2^32 singles on demand (TARVENOX_LONG=1;
-// hours under emulation), otherwise one single in every 4096, its low bits
+// minutes under emulation), otherwise one single in every 64, its low bits
 // varying, so that every exponent and sign is met.
-constexpr std::uint64_t sampledSingles = 1ull << 20;
+constexpr std::uint64_t sampledSingles = 1ull << 26;
 inline std::uint32_t sampledSingle(std::uint64_t index) {
-    return std::uint32_t((index << 12) | (mix(index) & 0xFFF));
+    return std::uint32_t((index << 6) | (mix(index) & 0x3F));
 }
 
 inline bool longRun() {

@@ -1,7 +1,7 @@
 // Writes the real x87's test vectors for machines without one
 // (tests/reference_vectors.h): results and status bits of every operation the
 // program uses on chosen and random operands, and the checksums of singles
-// through load and store (one in 4096; all 2^32 with TARVENOX_LONG=1), of the
+// through load and store (one in 64; all 2^32 with TARVENOX_LONG=1), of the
 // clock's 8,640,000 readings and of the number texts of the text patterns,
 // all on the x87.
 //
