@@ -1,8 +1,9 @@
 // Writes the real x87's test vectors for machines without one
 // (tests/reference_vectors.h): results and status bits of every operation the
-// program uses on chosen and random operands, and the checksums of all 2^32
-// singles through load and store, of the clock's 8,640,000 readings and of
-// the number texts of the text patterns, all on the x87.
+// program uses on chosen and random operands, and the checksums of singles
+// through load and store (one in 64; all 2^32 with TARVENOX_LONG=1), of the
+// clock's 8,640,000 readings and of the number texts of the text patterns,
+// all on the x87.
 //
 //   x87_vectors FOLDER [cases per operation]
 #include <cstdio>
@@ -240,12 +241,17 @@ int main(int argc, char** argv) {
     }
     if (std::fclose(cases) != 0) return 1;
 
-    std::uint64_t loadStore = sweep(1ull << 32, threads, [](std::uint64_t i) {
-        auto bits = std::uint32_t(i);
+    auto loadStoreItem = [](std::uint32_t bits) {
         oracle::Outcome loaded = oracle::load(bits);
         oracle::StoreOutcome stored = oracle::store(loaded.value);
         return vectors::loadStoreItem(bits, loaded.value, loaded.status, stored.bits, stored.status);
-    });
+    };
+    std::uint64_t sample = sweep(vectors::sampledSingles, threads,
+                                 [&](std::uint64_t i) { return loadStoreItem(vectors::sampledSingle(i)); });
+    // Every single: on demand, as its check is.
+    bool all = vectors::longRun();
+    std::uint64_t loadStore =
+        all ? sweep(1ull << 32, threads, [&](std::uint64_t i) { return loadStoreItem(std::uint32_t(i)); }) : 0;
 
     selectArithmeticMode(ArithmeticMode::coprocessor);
     setClockSource(&clockReading);
@@ -264,9 +270,10 @@ int main(int argc, char** argv) {
 
     std::FILE* sums = std::fopen((folder + "/checksums.txt").c_str(), "w");
     if (sums == nullptr) return 1;
-    std::fprintf(sums, "loadStore %016llx\nclock %016llx\ntexts %016llx\n", (unsigned long long)loadStore,
+    std::fprintf(sums, "loadStoreSample %016llx\nclock %016llx\ntexts %016llx\n", (unsigned long long)sample,
                  (unsigned long long)clock, (unsigned long long)texts);
+    if (all) std::fprintf(sums, "loadStore %016llx\n", (unsigned long long)loadStore);
     if (std::fclose(sums) != 0) return 1;
-    std::printf("x87 vectors in %s: %u cases per operation, 3 checksums\n", folder.c_str(), perOperation);
+    std::printf("x87 vectors in %s: %u cases per operation, %d checksums\n", folder.c_str(), perOperation, all ? 4 : 3);
     return 0;
 }
