@@ -7,6 +7,7 @@
 #include <time.h>
 
 #include "platform/machine/presenter.h"
+#include "web/browser_yield.h"
 
 extern "C" int nanosleep(const struct timespec* interval, struct timespec* remaining) {
     const long long ms = interval->tv_sec * 1000LL + (interval->tv_nsec + 999999) / 1000000;
@@ -16,3 +17,16 @@ extern "C" int nanosleep(const struct timespec* interval, struct timespec* remai
     tarvenox::presenterDue = 1;
     return 0;
 }
+
+namespace tarvenox {
+
+int waitInBrowser(pollfd* fds, nfds_t count, int timeoutMs) {
+    const int ready = poll(fds, count, 0);
+    if (ready != 0 || timeoutMs == 0) return ready;
+    constexpr int frameMs = 16;
+    emscripten_sleep(static_cast<unsigned>(timeoutMs < 0 || timeoutMs > frameMs ? frameMs : timeoutMs));
+    presenterDue = 1;
+    return 0;
+}
+
+}  // namespace tarvenox

@@ -8,6 +8,8 @@
 #include "platform/machine/stop.h"
 #include "platform/screen/compose.h"
 #include "platform/screen/screen_model.h"
+#include "platform/machine/wake.h"
+#include "web/browser_yield.h"
 
 namespace tarvenox {
 namespace {
@@ -63,6 +65,8 @@ void CanvasPresenter::draw(bool blinkLit) {
 }
 
 std::unique_ptr<Presenter> openCanvasPresenter(const Settings&, std::string&) {
+    // The program's waits return to the browser meanwhile.
+    setWaitFunction(&waitInBrowser);
     return std::make_unique<CanvasPresenter>();
 }
 

@@ -7,6 +7,7 @@
 #include <cerrno>
 #include <csignal>
 
+#include "platform/machine/machine_state.h"
 #include "platform/machine/presenter.h"
 #include "platform/machine/signals.h"
 #include "platform/machine/stop.h"
@@ -54,6 +55,12 @@ void wakeWaiter() {
     errno = saved;
 }
 
+WaitFunction setWaitFunction(WaitFunction wait) {
+    const WaitFunction previous = machineState.hooks.wait;
+    machineState.hooks.wait = wait;
+    return previous;
+}
+
 void waitForWake(pollfd* fds, int count, int timeoutMs, bool dueEnds) {
     if (flagsUp(dueEnds)) return;
     constexpr int mostDescriptors = 7;
@@ -73,7 +80,8 @@ void waitForWake(pollfd* fds, int count, int timeoutMs, bool dueEnds) {
     // Without the pipe a handler can still end the wait by interrupting
     // poll, only not in the moment between this test and the poll.
     if (!flagsUp(dueEnds)) {
-        if (poll(watch, static_cast<nfds_t>(watched), timeoutMs) > 0)
+        const WaitFunction wait = machineState.hooks.wait ? machineState.hooks.wait : &::poll;
+        if (wait(watch, static_cast<nfds_t>(watched), timeoutMs) > 0)
             for (int i = 0; i < count; ++i) fds[i].revents = watch[i].revents;
     }
     waiting.store(false);

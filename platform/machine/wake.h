@@ -21,4 +21,10 @@ void wakeWaiter();
 // ends the program.
 void waitForWake(pollfd* fds, int count, int timeoutMs, bool dueEnds = true);
 
+// How a wait gives the processor back, called like poll(2): by default
+// poll itself; a host with an event loop of its own (the page) installs one
+// that returns to that loop meanwhile. nullptr: poll. Returns the previous.
+using WaitFunction = int (*)(pollfd* fds, nfds_t count, int timeoutMs);
+WaitFunction setWaitFunction(WaitFunction wait);
+
 }  // namespace tarvenox
