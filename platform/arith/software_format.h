@@ -6,8 +6,11 @@
 #include <cstdint>
 #include <utility>
 
+#include "platform/arith/comparison.h"
 #include "platform/arith/processor.h"
-#include "platform/arith/software_unit.h"
+#include "platform/arith/single.h"
+#include "platform/arith/software_status.h"
+#include "platform/arith/working_value.h"
 
 namespace tarvenox::software::format {
 
@@ -85,7 +88,7 @@ inline WorkingValue roundPack(bool sign, int exponent, std::uint64_t significand
     if (exponent < 1 || exponent >= specialExponent) [[unlikely]]
         return roundPackOutside(sign, exponent, significand, extra);
     if (extra != 0) {
-        statusFlags |= precisionFlag;
+        raiseFlags(precisionFlag);
         if (extra > halfUnit || (extra == halfUnit && (significand & 1))) {
             if (++significand == 0) {
                 significand = leadingBit;
@@ -106,7 +109,16 @@ WorkingValue propagateNaN(WorkingValue left, WorkingValue right);
 WorkingValue propagateNaN(WorkingValue value);
 
 // A single as a working value, exactly (no status bits).
-WorkingValue widenSingle(std::uint32_t bits);
+inline WorkingValue widenSingle(std::uint32_t bits) {
+    bool sign = (bits >> 31) != 0;
+    unsigned exponent = (bits >> 23) & 0xFF;
+    std::uint64_t fraction = bits & 0x7FFFFF;
+    if (exponent == 0xFF) return pack(sign, specialExponent, leadingBit | (fraction << 40));
+    if (exponent != 0) return pack(sign, int(exponent) - 127 + exponentBias, (fraction | 0x800000) << 40);
+    if (fraction == 0) return zeroValue(sign);
+    int shift = __builtin_clzll(fraction);  // a single denormal is a normal working value
+    return pack(sign, exponentBias - 86 - shift, fraction << shift);
+}
 
 // The single operand of an arithmetic instruction: a denormal single raises
 // the denormal bit, unless the other operand is a NaN.

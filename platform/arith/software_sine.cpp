@@ -2,7 +2,7 @@
 // the unit's reduction uses) to r in [0, pi/4) and an octant, then one of two
 // polynomials gives sin r or cos r (software_sine_coefficients.h). Arguments
 // below pi/4 are not reduced. The caller has checked the range (|x| < 2^31).
-#include "platform/arith/software_format.h"
+#include "platform/arith/software_unit.h"
 #include "platform/arith/software_sine_coefficients.h"
 
 namespace tarvenox::software {
