@@ -84,6 +84,7 @@ WorkingValue roundPackOutside(bool sign, int exponent, std::uint64_t significand
 // the format, to nearest with ties to even, setting the status bits as the
 // unit does. The significand has its leading bit set; the exponent may lie
 // outside the format's range.
+[[gnu::always_inline]]
 inline WorkingValue roundPack(bool sign, int exponent, std::uint64_t significand, std::uint64_t extra) {
     if (exponent < 1 || exponent >= specialExponent) [[unlikely]]
         return roundPackOutside(sign, exponent, significand, extra);
@@ -134,6 +135,7 @@ inline bool ordinary(WorkingValue v) {
 }
 
 // The cores on finite, non-zero operands.
+[[gnu::always_inline]]
 inline WorkingValue addCore(bool leftSign, int leftExponent, std::uint64_t left, bool rightSign,
                             int rightExponent, std::uint64_t right) {
     if (leftExponent < rightExponent || (leftExponent == rightExponent && left < right)) {
@@ -176,6 +178,7 @@ inline WorkingValue addCore(bool leftSign, int leftExponent, std::uint64_t left,
     return roundPack(leftSign, leftExponent - leading, std::uint64_t(difference >> 64), std::uint64_t(difference));
 }
 
+[[gnu::always_inline]]
 inline WorkingValue multiplyCore(bool sign, int leftExponent, std::uint64_t left, int rightExponent,
                                  std::uint64_t right) {
     u128 product = u128(left) * right;
@@ -235,6 +238,7 @@ inline std::uint64_t divideWide(std::uint64_t high, std::uint64_t low, std::uint
 #endif
 }
 
+[[gnu::always_inline]]
 inline WorkingValue divideCore(bool sign, int leftExponent, std::uint64_t left, int rightExponent,
                                std::uint64_t right) {
     int exponent = leftExponent - rightExponent + exponentBias;

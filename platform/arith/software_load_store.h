@@ -19,14 +19,14 @@ Single storeOutsideSingleRange(WorkingValue value);
 
 }  // namespace format
 
-inline WorkingValue load(Single value) {
+[[gnu::always_inline]] inline WorkingValue load(Single value) {
     if (format::isSpecialOrTinySingle(value.bits)) [[unlikely]]
         return format::loadSpecialOrTiny(value.bits);
     format::SingleFields fields = format::normalSingleFields(value.bits);
     return format::pack(fields.sign, fields.exponent, fields.significand);
 }
 
-inline Single store(WorkingValue value) {
+[[gnu::always_inline]] inline Single store(WorkingValue value) {
     using namespace format;
     int exponent = biasedExponentOf(value);
     if (exponent == specialExponent) [[unlikely]]

@@ -24,15 +24,16 @@ WorkingValue divideSpecial(WorkingValue left, WorkingValue right);
 
 }  // namespace format
 
+[[gnu::always_inline]]
 inline WorkingValue add(WorkingValue left, Single right) { return format::addSingleSigned(left, right.bits); }
 
-inline WorkingValue subtract(WorkingValue left, Single right) {
+[[gnu::always_inline]] inline WorkingValue subtract(WorkingValue left, Single right) {
     std::uint32_t bits = right.bits;
     if (((bits >> 23) & 0xFF) != 0xFF || (bits & 0x7FFFFF) == 0) bits ^= 0x80000000u;  // a NaN keeps its sign
     return format::addSingleSigned(left, bits);
 }
 
-inline WorkingValue multiply(WorkingValue left, Single right) {
+[[gnu::always_inline]] inline WorkingValue multiply(WorkingValue left, Single right) {
     using namespace format;
     if (!ordinary(left) || isSpecialOrTinySingle(right.bits)) [[unlikely]]
         return multiplySpecial(left, singleOperand(right.bits, left));
@@ -40,7 +41,7 @@ inline WorkingValue multiply(WorkingValue left, Single right) {
     return multiplyCore(signOf(left) != b.sign, biasedExponentOf(left), left.significand, b.exponent, b.significand);
 }
 
-inline WorkingValue divide(WorkingValue left, Single right) {
+[[gnu::always_inline]] inline WorkingValue divide(WorkingValue left, Single right) {
     using namespace format;
     if (!ordinary(left) || isSpecialOrTinySingle(right.bits)) [[unlikely]]
         return divideSpecial(left, singleOperand(right.bits, left));
