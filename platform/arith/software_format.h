@@ -90,13 +90,15 @@ inline WorkingValue roundPack(bool sign, int exponent, std::uint64_t significand
         return roundPackOutside(sign, exponent, significand, extra);
     if (extra != 0) {
         raiseFlags(precisionFlag);
-        if (extra > halfUnit || (extra == halfUnit && (significand & 1))) {
-            if (++significand == 0) {
-                significand = leadingBit;
-                if (++exponent == specialExponent) {
-                    statusFlags |= overflowFlag;
-                    return infinityValue(sign);
-                }
+        // Whether to round up, as a number: a branch on it would be missed
+        // half the time.
+        std::uint64_t up = std::uint64_t(extra > halfUnit) | (std::uint64_t(extra == halfUnit) & significand & 1);
+        significand += up;
+        if (significand == 0) [[unlikely]] {
+            significand = leadingBit;
+            if (++exponent == specialExponent) {
+                statusFlags |= overflowFlag;
+                return infinityValue(sign);
             }
         }
     }
@@ -251,11 +253,9 @@ inline WorkingValue divideCore(bool sign, int leftExponent, std::uint64_t left, 
         --exponent;
     }
     // The remainder against half the divisor stands for the bits beyond the 64th.
-    std::uint64_t extra = 0;
-    if (remainder != 0) {
-        std::uint64_t rest = right - remainder;
-        extra = remainder > rest ? halfUnit + 1 : remainder == rest ? halfUnit : 1;
-    }
+    // Above half: half and a bit; exactly half: half; below: a bit, if any.
+    std::uint64_t rest = right - remainder;
+    std::uint64_t extra = (std::uint64_t(remainder >= rest) << 63) | std::uint64_t(remainder != 0 && remainder != rest);
     return roundPack(sign, exponent, quotient, extra);
 }
 
