@@ -90,15 +90,13 @@ inline WorkingValue roundPack(bool sign, int exponent, std::uint64_t significand
         return roundPackOutside(sign, exponent, significand, extra);
     if (extra != 0) {
         raiseFlags(precisionFlag);
-        // Whether to round up, as a number: a branch on it would be missed
-        // half the time.
-        std::uint64_t up = std::uint64_t(extra > halfUnit) | (std::uint64_t(extra == halfUnit) & significand & 1);
-        significand += up;
-        if (significand == 0) [[unlikely]] {
-            significand = leadingBit;
-            if (++exponent == specialExponent) {
-                statusFlags |= overflowFlag;
-                return infinityValue(sign);
+        if (extra > halfUnit || (extra == halfUnit && (significand & 1))) {
+            if (++significand == 0) [[unlikely]] {
+                significand = leadingBit;
+                if (++exponent == specialExponent) {
+                    statusFlags |= overflowFlag;
+                    return infinityValue(sign);
+                }
             }
         }
     }
