@@ -6,7 +6,7 @@
 #include <cstring>
 
 #include "platform/arith/software_unit.h"
-#include "../tests/software_x87_oracle.h"
+#include "../tests/support/software_x87_oracle.h"
 
 using namespace tarvenox;
 
