@@ -18,22 +18,15 @@
 #include <sstream>
 #include <string>
 #include <thread>
+#include <memory>
 #include <vector>
+
+#include "support/tmux_server.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-std::string run(const std::string& command) {
-    std::string output;
-    FILE* pipe = popen(command.c_str(), "r");
-    if (pipe == nullptr) return output;
-    char buffer[4096];
-    std::size_t got;
-    while ((got = fread(buffer, 1, sizeof buffer, pipe)) > 0) output.append(buffer, got);
-    pclose(pipe);
-    return output;
-}
 
 struct Spans {
     std::vector<double> sine, squareRoot;  // milliseconds
@@ -78,10 +71,10 @@ public:
     explicit Runs(const char* unitSetting) : unit_(unitSetting) {
         folder_ = fs::temp_directory_path() / ("tarvenox-run-bench-" + std::to_string(getpid()));
         fs::create_directories(folder_);
-        std::ofstream(folder_ / "tmux.conf") << "set -g status off\nset -g default-terminal tmux-256color\n";
+        server_ = std::make_unique<e2e::TmuxServer>(folder_);
     }
     ~Runs() {
-        run(tmux("kill-server") + " 2>/dev/null");
+        server_.reset();
         fs::remove_all(folder_);
     }
 
@@ -117,20 +110,17 @@ public:
                                            << report.string() << "' '" << programPath() << "'\n"
                                            << "echo $? > '" << done.string() << "'\nsleep 600\n";
         // A fresh server each time: one still going down refuses new sessions.
-        run(tmux("kill-server") + " 2>/dev/null");
-        socket_ = "tmux-" + std::to_string(++servers_) + ".socket";
-        const std::string start = tmux("new-session -d -s pane -x 80 -y 25 'env -u DISPLAY -u WAYLAND_DISPLAY sh " +
-                                       (folder_ / "pane.sh").string() + "'");
-        if (std::system(start.c_str()) != 0) return false;
+        server_->restart();
+        if (!server_->startPane(80, 25, "sh " + (folder_ / "pane.sh").string())) return false;
         // The main screen first, so no key is lost before raw mode.
-        if (!waitUntil([&] { return run(tmux("capture-pane -p -t pane")).find("Ver1.50") != std::string::npos; }))
+        if (!waitUntil([&] { return server_->run("capture-pane -p -t pane").find("Ver1.50") != std::string::npos; }))
             return false;
         for (int i = 0; i < 2 * runs; ++i) {
             std::this_thread::sleep_for(keyGap);
-            run(tmux("send-keys -t pane Enter"));
+            server_->sendKeys("Enter");
         }
         std::this_thread::sleep_for(keyGap);
-        run(tmux("send-keys -t pane Escape"));
+        server_->sendKeys("Escape");
         const bool ended = waitUntil([&] { return fs::exists(done) && fs::file_size(done) > 0; });
         readSpans(report, terminalSpans);
         fs::remove(report);
@@ -150,18 +140,13 @@ private:
         return false;
     }
 
-    std::string tmux(const std::string& arguments) const {
-        return "tmux -u -S '" + (folder_ / socket_).string() + "' -f '" + (folder_ / "tmux.conf").string() + "' " + arguments;
-    }
-
     std::string unit_;
     fs::path folder_;
-    std::string socket_ = "tmux-0.socket";
-    int servers_ = 0;
+    std::unique_ptr<e2e::TmuxServer> server_;
 };
 
 void wholeRuns(benchmark::State& state, const char* unitSetting) {
-    if (std::system("command -v tmux >/dev/null 2>&1") != 0) {
+    if (!e2e::haveTmux()) {
         state.SkipWithError("tmux is not installed");
         return;
     }

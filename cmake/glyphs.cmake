@@ -15,7 +15,7 @@ if(CMAKE_CROSSCOMPILING)
     BINARY_DIR ${host_tools}
     CMAKE_ARGS -DCMAKE_BUILD_TYPE=Release -DCMAKE_CXX_COMPILER=${TARVENOX_HOST_CXX}
     INSTALL_COMMAND ""
-    BUILD_BYPRODUCTS ${host_tools}/make_glyph_table)
+    BUILD_BYPRODUCTS ${host_tools}/make_glyph_table ${host_tools}/make_shift_jis_texts)
   set(glyph_tool ${host_tools}/make_glyph_table)
   set(glyph_tool_target host_tools)
 else()

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "platform/number/number_output.h"
-#include "../tests/number_reference.h"
+#include "../tests/support/number_reference.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     if (size < 4) return 0;

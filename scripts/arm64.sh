@@ -18,7 +18,7 @@ cross=${ARM64_BUILD:-build-arm64}
 triplet=aarch64-linux-gnu
 emulator=(qemu-aarch64 -L /usr/$triplet)
 
-step() { printf '\n=== arm64: %s ===\n' "$*"; }
+step() { printf '\n=== arm64: %s (at %ds) ===\n' "$*" "$SECONDS"; }
 
 step "x87 vectors (host)"
 cmake -S . -B "$host" -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
@@ -100,3 +100,4 @@ done
 dpkg-deb --fsys-tarfile "$deb" | tar -xO ./usr/bin/tarvenox | file - | grep -q 'ARM aarch64' ||
   { echo "the packaged program is not an arm64 program" >&2; exit 1; }
 echo "arm64 checks passed"
+echo "arm64 stage: ${SECONDS}s"

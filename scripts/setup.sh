@@ -14,6 +14,15 @@ packages=(
   nlohmann-json3-dev
   desktop-file-utils appstream
 )
+# The page (scripts/web.sh) and its checks in a browser (scripts/web_test.sh).
+# npm comes with some builds of nodejs; Debian's is a package of its own.
+web_packages=(emscripten node-acorn chromium nodejs)
+command -v npm >/dev/null 2>&1 || web_packages+=(npm)
+if [ "${1:-}" = "--web" ]; then
+  packages=(g++ cmake make pkg-config unifont "${web_packages[@]}")
+elif [ "${TARVENOX_WEB:-1}" != 0 ]; then
+  packages+=("${web_packages[@]}")
+fi
 if [ "${1:-}" = "--run-only" ]; then
   packages=(g++ cmake make pkg-config libsdl2-dev libpng-dev unifont nlohmann-json3-dev)
 fi

@@ -5,7 +5,9 @@
 #   2. the same library and tests under AddressSanitizer and UBSan
 #   3. the libFuzzer targets, each for a short run on its kept corpus
 #   4. the Debian package: contents, dependencies and (CI, as root) an install
-#   5. on an x86-64, the arm64 build under emulation (scripts/arm64.sh);
+#   5. the page (Emscripten) in headless chromium (scripts/web_test.sh);
+#      TARVENOX_WEB=0 leaves it out
+#   6. on an x86-64, the arm64 build under emulation (scripts/arm64.sh);
 #      TARVENOX_ARM64=0 leaves it out
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -44,6 +46,11 @@ if compgen -G "fuzz/*_fuzz.cpp" >/dev/null; then
     "$fuzzer" -max_total_time="${TARVENOX_FUZZ_SECONDS:-15}" -print_final_stats=1 "$work" "$corpus" 2>&1 | tail -n 4
     rm -rf "$work"
   done
+fi
+
+if [ "${TARVENOX_WEB:-1}" != 0 ]; then
+  step "the page in chromium"
+  BUILD="$build" bash scripts/web_test.sh
 fi
 
 step "Debian package"

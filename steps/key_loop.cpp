@@ -1,7 +1,5 @@
 #include "steps/key_loop.h"
 
-#include <time.h>
-
 #include "platform/keyboard/keyboard.h"
 #include "platform/keyboard/pc98_keys.h"
 #include "platform/machine/program_end.h"
@@ -15,13 +13,6 @@ namespace {
 constexpr KeyText returnKey = singleKey(pc98::returnCode);
 constexpr KeyText escapeKey = singleKey(pc98::escapeCode);
 
-// Between empty polls the processor is given back for less than a
-// millisecond, so a screen that waits for a key does not keep a core busy.
-void yieldBriefly() {
-    timespec interval{0, 900000L};
-    nanosleep(&interval, nullptr);
-}
-
 }  // namespace
 
 KeyChoice waitForReturnOrEscape() {
@@ -32,7 +23,9 @@ KeyChoice waitForReturnOrEscape() {
         if (keyInputEnded()) endProgram(0);  // the end of the input ends the program normally
         if (keyText == returnKey) return KeyChoice::returnKey;
         if (keyText == escapeKey) return KeyChoice::escapeKey;
-        if (keyText.empty()) yieldBriefly();
+        // Between empty polls the processor is given back until a key, a
+        // frame or a signal may have come, so a waiting screen costs nothing.
+        if (keyText.empty()) waitForInput();
     }
 }
 

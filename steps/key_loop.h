@@ -4,8 +4,9 @@ namespace tarvenox {
 
 enum class KeyChoice { returnKey, escapeKey };
 
-// Captures the screen if it changed, then polls until Return or Escape;
-// every other key is ignored without a sign.
+// Captures the screen if it changed, then polls until Return or Escape,
+// waiting for input between empty polls; every other key is ignored without
+// a sign. A STOP or the end of a redirected input ends the program.
 KeyChoice waitForReturnOrEscape();
 
 // clearScreen, then the end-of-program steps with exit code 0.

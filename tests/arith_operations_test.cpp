@@ -82,7 +82,7 @@ const Case storedCases[] = {
     {"squareRootOfProgramConstant", [] { return store(squareRoot(load(singleFromBits(0x355C1DF8u)))); },
      0x3A6D61A9u, 0},
     {"squareRootOfMinusInfinity", [] { return store(squareRoot(divide(load(single(-1.0f)), single(0.0f)))); }, 0,
-     argumentOutOfRange},
+     divisionByZero},
     {"squareRootOfNaN", [] { return store(squareRoot(divide(load(single(0.0f)), single(0.0f)))); }, 0,
      overflowError},
     {"sineOfProgramArgument",
@@ -91,8 +91,17 @@ const Case storedCases[] = {
     {"sineOfMinusZero", [] { return store(sine(load(single(-0.0f)))); }, 0x80000000u, 0},
     {"sineOfTwoToThe31", [] { return store(sine(load(single(2147483648.0f)))); }, 0, argumentOutOfRange},
     {"sineOfMinusTwoToThe31", [] { return store(sine(load(single(-2147483648.0f)))); }, 0, argumentOutOfRange},
-    {"sineOfInfinity", [] { return store(sine(divide(load(single(1.0f)), single(0.0f)))); }, 0,
-     argumentOutOfRange},
+    {"sineOfInfinity", [] { return store(sine(divide(load(single(1.0f)), single(0.0f)))); }, 0, divisionByZero},
+    {"sineOfNaN", [] { return store(sine(divide(load(single(0.0f)), single(0.0f)))); }, 0, overflowError},
+    {"storeOfInfinityTimesZero", [] { return store(multiply(divide(load(single(1.0f)), single(0.0f)), single(0.0f))); },
+     0, divisionByZero},
+    // A special single stored as it was loaded: the store's result is an
+    // infinity or a NaN with nothing pending, which is still error 6.
+    {"storeOfLoadedQuietNaN", [] { return store(load(singleFromBits(0x7FC00000u))); }, 0, overflowError},
+    {"storeOfLoadedNegativeNaN", [] { return store(load(singleFromBits(0xFFC00001u))); }, 0, overflowError},
+    {"storeOfLoadedSignalingNaN", [] { return store(load(singleFromBits(0x7FA00000u))); }, 0, overflowError},
+    {"storeOfLoadedInfinity", [] { return store(load(singleFromBits(0x7F800000u))); }, 0, overflowError},
+    {"storeOfLoadedMinusInfinity", [] { return store(load(singleFromBits(0xFF800000u))); }, 0, overflowError},
     {"int16ToValueLowest", [] { return store(int16ToValue(-32768)); }, bitsOfFloat(-32768.0f), 0},
     {"subtractToMinusOne", [] { return store(subtract(load(single(2.0f)), single(3.0f))); }, bitsOfFloat(-1.0f),
      0},
@@ -162,12 +171,60 @@ TEST_P(ArithmeticTest, CompareValues) {
               Comparison::greater);
 }
 
-// A condition of an operation that does not wait is found at the next one that does.
+// Unordered operands (only a loaded special single gives one without an
+// error pending) compare equal, as FUCOM's C3 reads; infinities are ordered.
+TEST_P(ArithmeticTest, CompareValuesOfSpecialSingles) {
+    const Single quietNaN = singleFromBits(0x7FC00000u);
+    const Single infinity = singleFromBits(0x7F800000u);
+    EXPECT_EQ(compareValues(load(quietNaN), load(single(1.0f))), Comparison::equal);
+    EXPECT_EQ(compareValues(load(single(1.0f)), load(singleFromBits(0xFFC00001u))), Comparison::equal);
+    EXPECT_EQ(compareValues(load(quietNaN), load(infinity)), Comparison::equal);
+    EXPECT_EQ(compareValues(load(infinity), load(single(3.0E+38f))), Comparison::greater);
+    EXPECT_EQ(compareValues(load(singleFromBits(0xFF800000u)), load(infinity)), Comparison::less);
+    EXPECT_EQ(compareValues(load(infinity), load(infinity)), Comparison::equal);
+    // The square root passes a loaded NaN on quietly, as FSQRT does.
+    EXPECT_EQ(compareValues(squareRoot(load(quietNaN)), load(single(1.0f))), Comparison::equal);
+    EXPECT_EQ(errorOf([&] { store(squareRoot(load(quietNaN))); }), overflowError);
+    // A signaling NaN raises invalid when it is loaded.
+    EXPECT_EQ(errorOf([] { compareValues(load(singleFromBits(0x7FA00000u)), load(single(1.0f))); }), overflowError);
+}
+
+// A condition of an operation that does not wait is found at the next one
+// that does, and the earliest pending condition decides: after a division by
+// zero or an overflow the value is an infinity, from which later operations
+// can raise only invalid.
 TEST_P(ArithmeticTest, PendingConditionFoundAtNextWaitingOperation) {
-    EXPECT_EQ(errorOf([] { compareValues(divide(load(single(1.0f)), single(0.0f)), load(single(1.0f))); }),
-              divisionByZero);
-    EXPECT_EQ(errorOf([] { roundToInt16(multiply(load(single(3.0E+38f)), single(3.0E+38f))); }), overflowError);
-    EXPECT_EQ(errorOf([] { floorValue(divide(load(single(0.0f)), single(0.0f))); }), overflowError);
+    const struct {
+        const char* name;
+        std::function<void()> expression;
+        int expectedError;
+    } cases[] = {
+        {"compareAfterDivisionByZero",
+         [] { compareValues(divide(load(single(1.0f)), single(0.0f)), load(single(1.0f))); }, divisionByZero},
+        {"roundOfLargeProduct", [] { roundToInt16(multiply(load(single(3.0E+38f)), single(3.0E+38f))); },
+         overflowError},
+        {"floorAfterZeroByZero", [] { floorValue(divide(load(single(0.0f)), single(0.0f))); }, overflowError},
+        {"roundOfInfinity", [] { roundToInt16(divide(load(single(1.0f)), single(0.0f))); }, divisionByZero},
+        {"roundOfNaN", [] { roundToInt16(divide(load(single(0.0f)), single(0.0f))); }, overflowError},
+        {"floorOfInfinityTimesZero",
+         [] { floorValue(multiply(divide(load(single(-1.0f)), single(0.0f)), single(0.0f))); }, divisionByZero},
+        {"compareOfInfinityMinusInfinity",
+         [] {
+             compareValues(subtract(divide(load(single(1.0f)), single(0.0f)), singleFromBits(0x7F800000u)),
+                           load(single(1.0f)));
+         },
+         divisionByZero},
+        {"squareRootOfInfinityTimesZero",
+         [] { store(squareRoot(multiply(divide(load(single(-1.0f)), single(0.0f)), single(0.0f)))); },
+         divisionByZero},
+        // Finite in the working format, so nothing is pending.
+        {"sineOfLargeProduct", [] { store(sine(multiply(load(single(3.0E+38f)), single(3.0E+38f)))); },
+         argumentOutOfRange},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(errorOf(c.expression), c.expectedError);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Modes, ArithmeticTest, ::testing::ValuesIn(testing::testedModes()), testing::modeName);

@@ -1,7 +1,7 @@
 // The software unit against the real x87's vectors, written on an x86-64 by
 // tools/x87_vectors.cpp (tests/reference_vectors.h): every operation's result
-// and status bits, and the checksums of all singles through load and store,
-// of the clock's readings and of the number texts. This is what makes a
+// and status bits, and the checksums of singles through load and store (all
+// 2^32 with TARVENOX_LONG=1), of the clock's readings and of the number texts. This is what makes a
 // machine without an x87 give the x87's results; the folder comes from the
 // build (TARVENOX_X87_VECTORS), and without one there is nothing to compare.
 #include <gtest/gtest.h>
@@ -11,7 +11,6 @@
 #include <fstream>
 #include <map>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "platform/arith/clock.h"
@@ -111,37 +110,34 @@ TEST_F(ReferenceVectors, EveryOperationMatchesTheX87) {
         EXPECT_GT(checked[op], 1000u) << vectors::nameOf(Operation(op));
 }
 
-// A sum over [0, count) of item(i), split over the machine's cores.
+// A sum over [0, count) of item(i), on one thread: under qemu-user threads
+// make the sweep hundreds of times slower, not faster.
 template <class Item>
 std::uint64_t sweep(std::uint64_t count, Item item) {
-    const unsigned threads = std::max(1u, std::thread::hardware_concurrency());
-    std::vector<std::uint64_t> sums(threads);
-    std::vector<std::thread> workers;
-    for (unsigned t = 0; t < threads; ++t)
-        workers.emplace_back([&, t] {
-            std::uint64_t sum = 0;
-            for (std::uint64_t i = t; i < count; i += threads) sum += item(i);
-            sums[t] = sum;
-        });
-    for (std::thread& worker : workers) worker.join();
-    std::uint64_t total = 0;
-    for (std::uint64_t sum : sums) total += sum;
-    return total;
+    std::uint64_t sum = 0;
+    for (std::uint64_t i = 0; i < count; ++i) sum += item(i);
+    return sum;
 }
 
-TEST_F(ReferenceVectors, EverySingleThroughLoadAndStoreMatchesTheX87) {
+std::uint64_t loadStoreItem(std::uint32_t bits) {
+    software::statusFlags = 0;
+    WorkingValue loaded = software::load(Single{bits});
+    std::uint16_t loadStatus = software::statusFlags & 0x3F;
+    software::statusFlags = 0;
+    std::uint32_t stored = software::store(loaded).bits;
+    return vectors::loadStoreItem(bits, loaded, loadStatus, stored, software::statusFlags & 0x3F);
+}
+
+// One single in 64; all 2^32 with TARVENOX_LONG=1 (the vectors must have
+// been written with it too).
+TEST_F(ReferenceVectors, SinglesThroughLoadAndStoreMatchTheX87) {
     std::map<std::string, std::uint64_t> sums = readChecksums();
-    ASSERT_TRUE(sums.count("loadStore"));
-    std::uint64_t mine = sweep(1ull << 32, [](std::uint64_t i) {
-        auto bits = std::uint32_t(i);
-        software::statusFlags = 0;
-        WorkingValue loaded = software::load(Single{bits});
-        std::uint16_t loadStatus = software::statusFlags & 0x3F;
-        software::statusFlags = 0;
-        std::uint32_t stored = software::store(loaded).bits;
-        return vectors::loadStoreItem(bits, loaded, loadStatus, stored, software::statusFlags & 0x3F);
-    });
-    EXPECT_EQ(mine, sums["loadStore"]);
+    ASSERT_TRUE(sums.count("loadStoreSample"));
+    EXPECT_EQ(sweep(vectors::sampledSingles, [](std::uint64_t i) { return loadStoreItem(vectors::sampledSingle(i)); }),
+              sums["loadStoreSample"]);
+    if (!vectors::longRun()) return;
+    ASSERT_TRUE(sums.count("loadStore")) << "the vectors were written without TARVENOX_LONG=1";
+    EXPECT_EQ(sweep(1ull << 32, [](std::uint64_t i) { return loadStoreItem(std::uint32_t(i)); }), sums["loadStore"]);
 }
 
 std::uint32_t clockHundredth = 0;

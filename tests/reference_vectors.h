@@ -7,6 +7,7 @@
 //   operations.bin  one Case per operation and operand set
 //   checksums.txt   name and 64-bit checksum per sweep, one a line
 #include <cstdint>
+#include <cstdlib>
 #include <string>
 
 #include "platform/arith/working_value.h"
@@ -104,5 +105,18 @@ inline std::uint32_t textPattern(std::uint32_t index) {
 }
 
 constexpr std::uint32_t hundredthsPerDay = 8640000;
+
+// The load and store sweep: all 2^32 singles on demand (TARVENOX_LONG=1;
+// minutes under emulation), otherwise one single in every 64, its low bits
+// varying, so that every exponent and sign is met.
+constexpr std::uint64_t sampledSingles = 1ull << 26;
+inline std::uint32_t sampledSingle(std::uint64_t index) {
+    return std::uint32_t((index << 6) | (mix(index) & 0x3F));
+}
+
+inline bool longRun() {
+    const char* flag = std::getenv("TARVENOX_LONG");
+    return flag != nullptr && *flag != '\0' && *flag != '0';
+}
 
 }  // namespace tarvenox::vectors

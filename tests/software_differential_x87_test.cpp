@@ -180,6 +180,23 @@ CaseRunner unaryForm(SoftwareOp softwareOp, NativeOp nativeOp) {
     };
 }
 
+// The native unit's answer read from FUCOM's condition codes as it reads
+// them: C3 equal (so unordered, C3 C2 C0, is equal too), else C0 less.
+Comparison nativeAnswer(std::uint16_t status) {
+    if (status & 0x4000) return Comparison::equal;
+    if (status & 0x0100) return Comparison::less;
+    return Comparison::greater;
+}
+
+std::string compareMismatch(WorkingValue left, WorkingValue right, Comparison result, std::uint16_t softwareStatus,
+                            std::uint16_t nativeStatus) {
+    if (result == nativeAnswer(nativeStatus) && softwareStatus == (nativeStatus & oracle::statusMask)) return {};
+    char text[64];
+    std::snprintf(text, sizeof text, ": software %d/%02X native status %04X", int(result), softwareStatus,
+                  nativeStatus);
+    return hex(left) + " , " + hex(right) + text;
+}
+
 struct Operation {
     const char* name;
     CaseRunner run;
@@ -235,18 +252,7 @@ const std::vector<Operation>& operations() {
              if (random.below(8) == 0) right = makeWorkingValue(right.signExponent ^ 0x8000, right.significand);
              sw::statusFlags = 0;
              Comparison result = sw::compareValues(left, right);
-             std::uint16_t status = oracle::compareStatus(left, right);
-             std::uint16_t conditions = status & 0x4500;
-             bool agree = (status & oracle::statusMask) == sw::statusFlags &&
-                          (conditions == 0x4500 ||  // unordered: only the invalid bit matters
-                           (conditions == 0x0100 && result == Comparison::less) ||
-                           (conditions == 0x4000 && result == Comparison::equal) ||
-                           (conditions == 0x0000 && result == Comparison::greater));
-             if (agree) return std::string();
-             char text[64];
-             std::snprintf(text, sizeof text, ": software %d/%02X native status %04X", int(result), sw::statusFlags,
-                           status);
-             return hex(left) + " , " + hex(right) + text;
+             return compareMismatch(left, right, result, sw::statusFlags, oracle::compareStatus(left, right));
          }},
     };
     return table;
@@ -286,6 +292,35 @@ TEST_P(SoftwareDifferential, AgreesWithTheX87BitForBit) {
 
 INSTANTIATE_TEST_SUITE_P(Operations, SoftwareDifferential, ::testing::Range<std::size_t>(0, 14),
                          [](const auto& info) { return std::string(operations()[info.param].name); });
+
+// The special values against each other and against ordinary ones: the
+// random operands meet an infinity or a NaN only now and then.
+TEST(SoftwareSpecials, CompareAndStoreAgreeWithTheX87) {
+    oracle::ControlWordScope controlWord;
+    const WorkingValue values[] = {
+        value(0x7FFF, 0x8000000000000000ull), value(0xFFFF, 0x8000000000000000ull),  // infinities
+        value(0x7FFF, 0xC000000000000000ull), value(0xFFFF, 0xC000000000000001ull),  // quiet NaNs
+        value(0x7FFF, 0xA000000000000000ull), value(0xFFFF, 0x8000000000000001ull),  // signaling NaNs
+        value(0x0000, 0x0000000000000000ull), value(0x8000, 0x0000000000000000ull),  // zeros
+        value(0x3FFF, 0x8000000000000000ull), value(0xC07E, 0xFFFFFF0000000000ull),  // 1, -largest single
+        value(0x0000, 0x0000000000000001ull),                                        // a denormal
+    };
+    for (WorkingValue left : values) {
+        sw::statusFlags = 0;
+        Single stored = sw::store(left);
+        oracle::StoreOutcome native = oracle::store(left);
+        EXPECT_TRUE(stored.bits == native.bits && sw::statusFlags == native.status)
+            << hex(left) << ": software " << hex(stored.bits) << "/" << sw::statusFlags << " native "
+            << hex(native.bits) << "/" << native.status;
+        for (WorkingValue right : values) {
+            sw::statusFlags = 0;
+            Comparison result = sw::compareValues(left, right);
+            std::string mismatch =
+                compareMismatch(left, right, result, sw::statusFlags, oracle::compareStatus(left, right));
+            EXPECT_TRUE(mismatch.empty()) << mismatch;
+        }
+    }
+}
 
 // Every 16-bit integer, and every single through load and store.
 TEST(SoftwareExhaustive, EveryInt16Converts) {

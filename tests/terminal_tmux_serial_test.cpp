@@ -15,24 +15,18 @@
 #include <sstream>
 #include <string>
 #include <thread>
+#include <memory>
 #include <vector>
+
+#include "support/tmux_server.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-std::string run(const std::string& command) {
-    std::string output;
-    FILE* pipe = popen(command.c_str(), "r");
-    if (pipe == nullptr) return output;
-    char buffer[4096];
-    std::size_t got;
-    while ((got = fread(buffer, 1, sizeof buffer, pipe)) > 0) output.append(buffer, got);
-    pclose(pipe);
-    return output;
-}
+using e2e::haveTmux;
 
-bool haveTmux() { return std::system("command -v tmux >/dev/null 2>&1") == 0; }
+std::string run(const std::string& command) { return e2e::shellOutput(command); }
 
 // The display column (1-based) at which needle starts in a captured line,
 // counting double-width characters as two; 0 when it is not there.
@@ -66,19 +60,16 @@ protected:
         folder = fs::temp_directory_path() / ("tarvenox-tmux-" + std::to_string(getpid()) + "-" +
                                               ::testing::UnitTest::GetInstance()->current_test_info()->name());
         fs::create_directories(folder);
-        // A server of its own for each test, its socket in the test's folder:
-        // a server still going down never meets the next test.
-        socket = "tmux.socket";
-        std::ofstream(folder / "tmux.conf") << "set -g status off\nset -g default-terminal tmux-256color\n";
+        // A server of its own for each test; a pane whose shell died stays
+        // to be read.
+        server = std::make_unique<e2e::TmuxServer>(folder, "set -g remain-on-exit on\n");
     }
     void TearDown() override {
-        if (!socket.empty()) run(tmux("kill-server") + " 2>/dev/null");
+        server.reset();
         if (!folder.empty()) fs::remove_all(folder);
     }
 
-    std::string tmux(const std::string& arguments) const {
-        return "tmux -u -S '" + (folder / socket).string() + "' -f '" + (folder / "tmux.conf").string() + "' " + arguments;
-    }
+    std::string tmux(const std::string& arguments) const { return server->command(arguments); }
 
     // A shell in the pane prints a line, runs the program (whose shell
     // writes its process id, then becomes the program), prints its exit code
@@ -92,10 +83,19 @@ protected:
                << "echo \"terminal: $(stty -a | tr ' ;' '\\n\\n' | grep -x -e icanon -e echo | tr '\\n' ' ')\"\n"
                << "sleep 600\n";
         script.close();
-        const std::string command = tmux("new-session -d -s pane -x " + std::to_string(columns) + " -y " +
-                                         std::to_string(rows) + " 'env -u DISPLAY -u WAYLAND_DISPLAY LANG=C.UTF-8 sh " +
-                                         (folder / "pane.sh").string() + "'");
-        ASSERT_EQ(std::system(command.c_str()), 0) << command;
+        ASSERT_TRUE(server->startPane(columns, rows, "LANG=C.UTF-8 sh " + (folder / "pane.sh").string()));
+    }
+
+    // An interactive shell with job control in the pane, its prompt "ready$ ".
+    void startShell() {
+        ASSERT_TRUE(server->startPane(80, 25, "LANG=C.UTF-8 PS1=\"ready$ \" sh -i"));
+    }
+
+    // "1" while the pane shows the alternate screen, "0" on the main one.
+    std::string alternateScreen() const {
+        std::string on = run(tmux("display-message -p -t pane '#{alternate_on}'"));
+        while (!on.empty() && (on.back() == '\n' || on.back() == ' ')) on.pop_back();
+        return on;
     }
 
     pid_t programPid() const {
@@ -105,13 +105,7 @@ protected:
         return pid;
     }
 
-    std::vector<std::string> capture() const {
-        std::vector<std::string> lines;
-        std::istringstream in(run(tmux("capture-pane -p -t pane")));
-        std::string line;
-        while (std::getline(in, line)) lines.push_back(line);
-        return lines;
-    }
+    std::vector<std::string> capture() const { return server->capture(); }
 
     // Polls until some line contains text (up to 20 s); the lines then.
     // meanwhile, when given, runs about twice a second.
@@ -134,7 +128,7 @@ protected:
         return lines;
     }
 
-    void keys(const std::string& names) const { run(tmux("send-keys -t pane " + names)); }
+    void keys(const std::string& names) const { server->sendKeys(names); }
 
     static std::string joined(const std::vector<std::string>& lines) {
         std::string all;
@@ -147,7 +141,7 @@ protected:
     }
 
     fs::path folder;
-    std::string socket;
+    std::unique_ptr<e2e::TmuxServer> server;
 };
 
 TEST_F(TerminalInTmux, MainScreenRunAndEscape) {
@@ -217,6 +211,43 @@ TEST_F(TerminalInTmux, CrashSignalRestoresTheTerminal) {
     EXPECT_NE(shown.find("exit code 139"), std::string::npos) << shown;
     EXPECT_NE(shown.find("terminal: icanon echo"), std::string::npos) << shown;
     EXPECT_EQ(shown.find("TARVENOX  Ver1.50"), std::string::npos) << shown;
+}
+
+TEST_F(TerminalInTmux, SuspendGivesTheShellItsTerminalAndForegroundTakesItBack) {
+    startShell();
+    waitFor("ready$");
+    keys("\"sh -c 'echo \\$\\$ > " + (folder / "pid").string() + "; TARVENOX_DISPLAY=terminal exec " +
+         TARVENOX_BINARY + "'\" Enter");
+    waitFor("[ ESC ] = 終");
+    EXPECT_EQ(alternateScreen(), "1");
+    const pid_t pid = programPid();
+    ASSERT_GT(pid, 0);
+
+    // Suspended from outside: the shell's own screen, echo and line editing.
+    ASSERT_EQ(kill(pid, SIGTSTP), 0);
+    auto lines = waitFor("Stopped");
+    EXPECT_EQ(alternateScreen(), "0") << joined(lines);
+    keys("'echo typed-$((6*7))' Enter");
+    lines = waitFor("typed-42");
+    EXPECT_NE(joined(lines).find("ready$ echo typed-$((6*7))"), std::string::npos) << joined(lines);
+    keys("\"echo modes: \\$(stty -a | tr ' ;' '\\n\\n' | grep -x -e icanon -e echo | tr '\\n' ' ')\" Enter");
+    lines = waitFor("modes: icanon echo");
+
+    // Back in the foreground: the whole screen again, and keys reach it. Ctrl+Z
+    // is an ordinary key there, Return starts a run.
+    keys("'fg; echo \"after fg $?\"' Enter");
+    lines = waitFor("[ ESC ] = 終");
+    EXPECT_EQ(alternateScreen(), "1");
+    lines = waitFor("TARVENOX  Ver1.50");
+    EXPECT_EQ(columnOf(row(lines, 1), "TARVENOX  Ver1.50"), 60) << joined(lines);
+    EXPECT_EQ(columnOf(row(lines, 6), "1 :  三  角  関  数"), 5) << joined(lines);
+    EXPECT_EQ(joined(lines).find("typed-42"), std::string::npos) << joined(lines);
+    keys("C-z Enter");
+    lines = waitFor("再");
+    EXPECT_NE(row(lines, 8).find("30000"), std::string::npos) << joined(lines);
+    keys("Escape");
+    lines = waitFor("after fg 0");
+    EXPECT_EQ(alternateScreen(), "0") << joined(lines);
 }
 
 TEST_F(TerminalInTmux, SmallPaneShowsTheNoticeUntilItGrows) {

@@ -24,25 +24,18 @@
 
 // Last: its macros (None, Bool, Status) would break the test framework's headers.
 #include <X11/Xlib.h>
+#include "support/png_reader.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
 
-struct Image {
-    int width = 0, height = 0;
-    std::vector<unsigned char> rgb;
-};
+using e2e::Image;
 
 std::optional<Image> readPng(const fs::path& path) {
-    png_image png{};
-    png.version = PNG_IMAGE_VERSION;
-    if (!png_image_begin_read_from_file(&png, path.c_str())) return std::nullopt;
-    png.format = PNG_FORMAT_RGB;
-    Image image{static_cast<int>(png.width), static_cast<int>(png.height), {}};
-    image.rgb.resize(PNG_IMAGE_SIZE(png));
-    if (!png_image_finish_read(&png, nullptr, image.rgb.data(), 0, nullptr)) return std::nullopt;
+    Image image = e2e::readPng(path.string());
+    if (!image.ok()) return std::nullopt;
     return image;
 }
 

@@ -1,8 +1,9 @@
 // Writes the real x87's test vectors for machines without one
 // (tests/reference_vectors.h): results and status bits of every operation the
-// program uses on chosen and random operands, and the checksums of all 2^32
-// singles through load and store, of the clock's 8,640,000 readings and of
-// the number texts of the text patterns, all on the x87.
+// program uses on chosen and random operands, and the checksums of singles
+// through load and store (one in 64; all 2^32 with TARVENOX_LONG=1), of the
+// clock's 8,640,000 readings and of the number texts of the text patterns,
+// all on the x87.
 //
 //   x87_vectors FOLDER [cases per operation]
 #include <cstdio>
@@ -13,7 +14,7 @@
 
 #include "platform/arith/clock.h"
 #include "platform/arith/software_unit.h"
-#include "platform/arith/status_word.h"
+#include "platform/arith/x87_format.h"
 #include "platform/arith/unit_choice.h"
 #include "platform/number/number_text.h"
 #include "reference_vectors.h"
@@ -72,6 +73,43 @@ WorkingValue randomWorking(Random& random, bool anyValue) {
     }
 }
 
+// The native comparison's answer, as it reads FUCOM's condition codes: C3
+// equal (unordered sets C3 too), else C0 less, else greater.
+std::uint32_t answerOf(std::uint16_t status) {
+    return (status & native::conditionC3) ? 1 : (status & native::conditionC0) ? 0 : 2;
+}
+
+// The loaded infinities and NaNs stored back and compared with each other
+// and with ordinary singles: the random cases meet them only now and then.
+void writeSpecialCases(std::FILE* cases) {
+    const std::uint32_t singles[] = {0x7F800000, 0xFF800000, 0x7FC00000, 0xFFC00001, 0x7FA00000,
+                                     0x00000000, 0x80000000, 0x3F800000, 0xFF7FFFFF, 0x00000001};
+    for (std::uint32_t leftBits : singles) {
+        WorkingValue left = oracle::load(leftBits).value;
+        Case store{};
+        store.operation = Operation::store;
+        store.leftSignExponent = left.signExponent;
+        store.leftSignificand = left.significand;
+        oracle::StoreOutcome stored = oracle::store(left);
+        store.resultBits = stored.bits;
+        store.status = stored.status;
+        std::fwrite(&store, sizeof store, 1, cases);
+        for (std::uint32_t rightBits : singles) {
+            WorkingValue right = oracle::load(rightBits).value;
+            Case compare{};
+            compare.operation = Operation::compareValues;
+            compare.leftSignExponent = left.signExponent;
+            compare.leftSignificand = left.significand;
+            compare.rightSignExponent = right.signExponent;
+            compare.rightSignificand = right.significand;
+            std::uint16_t status = oracle::compareStatus(left, right);
+            compare.resultBits = answerOf(status);
+            compare.status = status & oracle::statusMask;
+            std::fwrite(&compare, sizeof compare, 1, cases);
+        }
+    }
+}
+
 Case caseOf(Operation operation, Random& random) {
     Case c{};
     c.operation = operation;
@@ -113,10 +151,8 @@ Case caseOf(Operation operation, Random& random) {
             out = oracle::int16ToValue(std::int16_t(c.right));
             break;
         case Operation::compareValues: {
-            // The program compares finite values only.
-            if (biasedExponentOf(left) == 0x7FFF || biasedExponentOf(right) == 0x7FFF) return caseOf(operation, random);
             std::uint16_t status = oracle::compareStatus(left, right);
-            c.resultBits = (status & native::conditionC3) ? 1 : (status & native::conditionC0) ? 0 : 2;
+            c.resultBits = answerOf(status);
             out.status = status & oracle::statusMask;
             break;
         }
@@ -201,15 +237,21 @@ int main(int argc, char** argv) {
         program.resultBits = stored.bits;
         program.status = stored.status;
         std::fwrite(&program, sizeof program, 1, cases);
+        writeSpecialCases(cases);
     }
     if (std::fclose(cases) != 0) return 1;
 
-    std::uint64_t loadStore = sweep(1ull << 32, threads, [](std::uint64_t i) {
-        auto bits = std::uint32_t(i);
+    auto loadStoreItem = [](std::uint32_t bits) {
         oracle::Outcome loaded = oracle::load(bits);
         oracle::StoreOutcome stored = oracle::store(loaded.value);
         return vectors::loadStoreItem(bits, loaded.value, loaded.status, stored.bits, stored.status);
-    });
+    };
+    std::uint64_t sample = sweep(vectors::sampledSingles, threads,
+                                 [&](std::uint64_t i) { return loadStoreItem(vectors::sampledSingle(i)); });
+    // Every single: on demand, as its check is.
+    bool all = vectors::longRun();
+    std::uint64_t loadStore =
+        all ? sweep(1ull << 32, threads, [&](std::uint64_t i) { return loadStoreItem(std::uint32_t(i)); }) : 0;
 
     selectArithmeticMode(ArithmeticMode::coprocessor);
     setClockSource(&clockReading);
@@ -228,9 +270,10 @@ int main(int argc, char** argv) {
 
     std::FILE* sums = std::fopen((folder + "/checksums.txt").c_str(), "w");
     if (sums == nullptr) return 1;
-    std::fprintf(sums, "loadStore %016llx\nclock %016llx\ntexts %016llx\n", (unsigned long long)loadStore,
+    std::fprintf(sums, "loadStoreSample %016llx\nclock %016llx\ntexts %016llx\n", (unsigned long long)sample,
                  (unsigned long long)clock, (unsigned long long)texts);
+    if (all) std::fprintf(sums, "loadStore %016llx\n", (unsigned long long)loadStore);
     if (std::fclose(sums) != 0) return 1;
-    std::printf("x87 vectors in %s: %u cases per operation, 3 checksums\n", folder.c_str(), perOperation);
+    std::printf("x87 vectors in %s: %u cases per operation, %d checksums\n", folder.c_str(), perOperation, all ? 4 : 3);
     return 0;
 }

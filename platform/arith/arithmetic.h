@@ -6,12 +6,29 @@
 // replacement (processor.h).
 //
 // Errors (failure.h): store overflow 6; non-zero / 0 is 11, 0 / 0 is 6;
-// negative square root 5; sine argument out of range 5; roundToInt16 out of
-// the 16-bit range 6. Conditions of add/subtract/multiply/divide are found at
-// the next operation that waits for the unit (store, roundToInt16,
-// floorValue, compareValues); the square root's and the sine's argument is
-// checked first. When several conditions meet, the order is: negative square
-// root, invalid, division by zero, overflow.
+// negative square root 5; sine argument out of range or not finite 5;
+// roundToInt16 out of the 16-bit range 6. Within one operation the order is:
+// negative square root, invalid, division by zero, overflow.
+//
+// Conditions of add/subtract/multiply/divide are found at the next operation
+// that waits for the unit (store, roundToInt16, floorValue, compareValues) or
+// at the argument check of squareRoot and sine, and the earliest pending
+// condition decides, as a coprocessor with unmasked exceptions stops at it: a
+// failing operation leaves an infinity or a NaN, from which later operations
+// raise at most invalid, so a pending division by zero is 11 and any other
+// pending condition 6, whatever the later operation meets. Thus
+// roundToInt16(1/0), store((1/0) x 0), squareRoot(-1/0) and sine(1/0) are 11,
+// sine(0/0) is 6; the argument check gives 5 only with nothing pending. When
+// both operands of compareValues failed, division by zero decides. (A failing
+// result that is dropped before a waiting operation leaves its condition
+// pending; where it is found then is not the same in both units.)
+//
+// A store whose result is an infinity or a NaN is an error even with nothing
+// pending (a loaded infinity or NaN): 6. compareValues of unordered operands
+// (a NaN on either side, with nothing pending only a loaded one) answers
+// equal, in both units: the native comparison reads FUCOM's C3 first, which
+// unordered sets along with C2 and C0, and a fourth answer would cost it a
+// further test for values the program never holds.
 #include <cstdint>
 
 #include "platform/arith/comparison.h"

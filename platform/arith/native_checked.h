@@ -36,12 +36,13 @@ inline WorkingValue workingOf(long double x) {
 // A compare's or a floor's status word showed a condition.
 [[noreturn, gnu::noinline, gnu::cold]] void nativeStatusFailure(std::uint16_t status);
 // A store gave an infinity or a NaN: the status word tells which condition
-// (an infinity without one is still beyond the largest single: 6).
+// (with none pending, a loaded infinity or NaN, it is 6).
 [[noreturn, gnu::noinline, gnu::cold]] void nativeStoreFailure();
 // FISTP gave the integer indefinite: an error if the status word shows one,
 // otherwise -32768 was the true result and this returns.
 [[gnu::noinline, gnu::cold]] void nativeIndefiniteCheck();
-// A negative square root or a sine argument out of range: error 5.
+// A negative square root or a sine argument out of range: error 5, unless a
+// condition is pending, which came first and decides.
 [[noreturn, gnu::noinline, gnu::cold]] void nativeArgumentFailure();
 
 // The software branch, one function per operation; each tests the software
@@ -101,8 +102,9 @@ inline WorkingValue workingOf(long double x) {
     return result;
 }
 
-// An unordered result cannot reach the condition codes: the NaN behind it
-// came from an invalid operation, whose flag is still pending.
+// Unordered (C3, C2 and C0 set) reads as equal: a NaN the program could
+// compare came from an invalid operation, whose flag is still pending, so
+// only a loaded NaN gets this far.
 [[gnu::always_inline]] inline Comparison nativeCompareValues(long double left, long double right) {
     std::uint16_t status = native::compareWith(left, right);
     if (status & native::errorFlags) [[unlikely]]

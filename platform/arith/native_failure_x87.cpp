@@ -26,8 +26,10 @@ void nativeIndefiniteCheck() {
 }
 
 void nativeArgumentFailure() {
+    std::uint16_t status = native::statusWord();
     native::clearExceptions();
-    raiseError(argumentOutOfRange, __builtin_return_address(0));
+    int error = (status & native::errorFlags) ? errorOfStatus(status) : argumentOutOfRange;
+    raiseError(error, __builtin_return_address(0));
 }
 
 }  // namespace tarvenox::unit

@@ -18,7 +18,7 @@
 
 #include "platform/arith/processor.h"
 #include "platform/arith/single.h"
-#include "platform/arith/status_word.h"
+#include "platform/arith/x87_format.h"
 
 static_assert(tarvenox::hasX87, "the native unit exists only with an x87");
 

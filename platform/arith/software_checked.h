@@ -14,23 +14,32 @@
 
 #include "platform/arith/comparison.h"
 #include "platform/arith/software_unit.h"
-#include "platform/arith/status_word.h"
+#include "platform/arith/x87_format.h"
 #include "platform/machine/failure.h"
 
 namespace tarvenox::unit {
 
 // The unit's flags cleared, then the error raised at place.
 [[noreturn, gnu::cold]] void softwareFailure(int error, const void* place);
-// The error of the pending flags, or error 5, at the caller's place.
+// The error of the pending flags (errorOfStatus), or of a failed argument
+// check (argumentErrorOf), at the caller's place.
 [[noreturn, gnu::noinline, gnu::cold]] void softwareStatusFailure();
 [[noreturn, gnu::noinline, gnu::cold]] void softwareArgumentFailure();
+
+// A failed argument check is error 5, unless a condition is pending: it came
+// first and decides, as in the native unit (nativeArgumentFailure).
+inline int argumentErrorOf(std::uint16_t flags) {
+    return (flags & native::errorFlags) ? errorOfStatus(flags) : argumentOutOfRange;
+}
 
 struct FailAtPlace {
     const void* place;
     [[noreturn, gnu::always_inline]] void status() const {
         softwareFailure(errorOfStatus(software::statusFlags), place);
     }
-    [[noreturn, gnu::always_inline]] void argument() const { softwareFailure(argumentOutOfRange, place); }
+    [[noreturn, gnu::always_inline]] void argument() const {
+        softwareFailure(argumentErrorOf(software::statusFlags), place);
+    }
 };
 
 struct FailAtCaller {
@@ -46,32 +55,38 @@ template <class Fail>
         fail.status();
 }
 
+// As the native store, whose stored infinity or NaN is an error even with
+// nothing pending (a loaded one): 6, or the error of the pending flags. An
+// infinity or a NaN stores as one, so the value is tested before the store,
+// apart from the result (which waits for the store); the store's own
+// overflow is in the flags.
 template <class Fail>
 [[gnu::always_inline]] inline Single store(WorkingValue value, Fail fail) {
+    if (biasedExponentOf(value) == native::specialExponent) [[unlikely]]
+        fail.status();
     Single result = software::store(value);
     testStatus(fail);
     return result;
 }
 
-// As the native FTST: below zero (not -0, not a NaN) is error 5; a NaN
-// raises invalid; then whatever is pending.
+// As the native FUCOMI: below zero (not -0, not a NaN) fails the argument
+// check; a NaN passes quietly to the operation that waits; then whatever is
+// pending.
 template <class Fail>
 [[gnu::always_inline]] inline WorkingValue squareRoot(WorkingValue x, Fail fail) {
-    bool nan = biasedExponentOf(x) == 0x7FFF && (x.significand << 1) != 0;
+    bool nan = biasedExponentOf(x) == native::specialExponent && (x.significand << 1) != 0;
     bool zero = biasedExponentOf(x) == 0 && x.significand == 0;
     if (signOf(x) && !zero && !nan) [[unlikely]]
         fail.argument();
-    if (nan) [[unlikely]]
-        software::statusFlags |= native::invalidFlag;
     testStatus(fail);
     return software::squareRoot(x);
 }
 
 // The range is decided on the exponent first (2^31 and beyond, infinities
-// and NaNs are error 5), then whatever is pending.
+// and NaNs fail the argument check), then whatever is pending.
 template <class Fail>
 [[gnu::always_inline]] inline WorkingValue sine(WorkingValue x, Fail fail) {
-    if (biasedExponentOf(x) > 16383 + 30) [[unlikely]]
+    if (biasedExponentOf(x) > native::exponentBias + 30) [[unlikely]]
         fail.argument();
     testStatus(fail);
     return software::sine(x);

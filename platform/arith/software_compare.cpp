@@ -1,5 +1,7 @@
 // Exact comparison of two working values, as the unit's FUCOM: -0 equals +0,
 // a NaN on either side is unordered, a signaling one raises invalid.
+// Unordered answers equal, as the native unit reads FUCOM's C3 (compareValues
+// in arithmetic.h).
 #include "platform/arith/software_format.h"
 
 namespace tarvenox::software {
@@ -9,7 +11,7 @@ using namespace format;
 Comparison compareValues(WorkingValue left, WorkingValue right) {
     if (isNaN(left) || isNaN(right)) {
         if (isSignalingNaN(left) || isSignalingNaN(right)) statusFlags |= invalidFlag;
-        return Comparison::less;  // unordered; the error ends the program before it is used
+        return Comparison::equal;
     }
     bool leftZero = isZero(left);
     bool rightZero = isZero(right);

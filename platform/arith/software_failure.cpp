@@ -2,14 +2,13 @@
 // by every processor.
 #include "platform/arith/software_checked.h"
 #include "platform/arith/software_unit.h"
-#include "platform/arith/status_word.h"
+#include "platform/arith/x87_format.h"
 
 #include "platform/machine/failure.h"
 
 namespace tarvenox::unit {
 
 int errorOfStatus(std::uint16_t status) {
-    if (status & native::invalidFlag) return overflowError;
     if (status & native::zeroDivideFlag) return divisionByZero;
     return overflowError;
 }
@@ -29,6 +28,8 @@ void softwareStatusFailure() {
     softwareFailure(errorOfStatus(software::statusFlags), __builtin_return_address(0));
 }
 
-void softwareArgumentFailure() { softwareFailure(argumentOutOfRange, __builtin_return_address(0)); }
+void softwareArgumentFailure() {
+    softwareFailure(argumentErrorOf(software::statusFlags), __builtin_return_address(0));
+}
 
 }  // namespace tarvenox::unit

@@ -11,22 +11,23 @@
 #include "platform/arith/single.h"
 #include "platform/arith/software_status.h"
 #include "platform/arith/working_value.h"
+#include "platform/arith/x87_format.h"
 
 namespace tarvenox::software::format {
 
 using u128 = unsigned __int128;
 
-constexpr std::uint16_t invalidFlag = 0x01;
-constexpr std::uint16_t denormalFlag = 0x02;
-constexpr std::uint16_t zeroDivideFlag = 0x04;
-constexpr std::uint16_t overflowFlag = 0x08;
-constexpr std::uint16_t underflowFlag = 0x10;
-constexpr std::uint16_t precisionFlag = 0x20;
+using native::denormalFlag;
+using native::invalidFlag;
+using native::overflowFlag;
+using native::precisionFlag;
+using native::underflowFlag;
+using native::zeroDivideFlag;
 
-constexpr int exponentBias = 16383;
-constexpr int specialExponent = 0x7FFF;
-constexpr std::uint64_t leadingBit = 1ull << 63;
-constexpr std::uint64_t quietBit = 1ull << 62;
+using native::exponentBias;
+using native::leadingBit;
+using native::quietBit;
+using native::specialExponent;
 constexpr std::uint64_t halfUnit = 1ull << 63;  // an "extra" word of exactly one half
 
 inline WorkingValue pack(bool sign, int exponent, std::uint64_t significand) {

@@ -1,6 +1,6 @@
 #include "platform/console/console.h"
 
-#include <time.h>
+#include <chrono>
 
 #include "platform/console/console_texts.h"
 #include "platform/machine/services.h"
@@ -11,6 +11,7 @@
 #include "platform/machine/signals.h"
 #include "platform/machine/stop.h"
 #include "platform/machine/streams.h"
+#include "platform/machine/wake.h"
 #include "platform/screen/display.h"
 #include "platform/screen/screen_model.h"
 #include "platform/text/shift_jis.h"
@@ -35,11 +36,6 @@ void inConsoleColour(Write write) {
     restoreColour(screenModel(), saved);
 }
 
-void pauseMilliseconds(int milliseconds) {
-    timespec interval{0, milliseconds * 1000000L};
-    nanosleep(&interval, nullptr);
-}
-
 bool promptInterrupted() { return stopFlag != 0 || hangupFlag != 0; }
 
 bool presenterClosed() {
@@ -47,15 +43,23 @@ bool presenterClosed() {
     return presenter && presenter->closed();
 }
 
-// About half a second, during which the presenter keeps being served. True
-// when a STOP or a hang-up came.
+constexpr std::chrono::milliseconds promptPauseTime{500};
+
+// About half a second, during which the presenter keeps being served (it
+// wakes the pause with each frame) and typed keys are left to be discarded.
+// True when a STOP or a hang-up came; either ends the pause at once.
 bool promptPause() {
-    for (int slice = 0; slice < 50; ++slice) {
+    using Clock = std::chrono::steady_clock;
+    const Clock::time_point ends = Clock::now() + promptPauseTime;
+    for (;;) {
         servicePresenter();
         if (promptInterrupted()) return true;
-        pauseMilliseconds(10);
+        const Clock::time_point now = Clock::now();
+        if (now >= ends) return false;
+        // Rounded up, so the last wait does not end a little early and spin.
+        const auto left = std::chrono::ceil<std::chrono::milliseconds>(ends - now);
+        waitForWake(nullptr, 0, static_cast<int>(left.count()), false);
     }
-    return promptInterrupted();
 }
 
 void waitForOneKey() {
@@ -64,7 +68,7 @@ void waitForOneKey() {
     for (;;) {
         if (promptInterrupted() || presenterClosed()) return;
         if (!pollKey().empty() || keyInputEnded()) return;
-        pauseMilliseconds(1);
+        waitForInput();
     }
 }
 

@@ -13,6 +13,7 @@ void installWaysOut() {
     setEndSteps(&runEndSteps);
     setFailureHook(&reportFailure);
     setCrashCleanup(&restoreKeyboard);
+    setJobControlHooks({&suspendKeyboard, &resumeKeyboard});
 }
 
 }  // namespace tarvenox

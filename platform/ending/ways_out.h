@@ -8,7 +8,8 @@
 namespace tarvenox {
 
 // Registers the break path, the end steps, the failure report as the failure
-// hook and the crash clean-up. Call once at start-up (tests: in SetUp).
+// hook, the crash clean-up and the keyboard's part of job control (raw mode
+// off while stopped, on again after). Call once at start-up (tests: in SetUp).
 void installWaysOut();
 
 // The end-of-program steps, each run once even when one of them fails and

@@ -38,6 +38,10 @@ KeySource keySource() { return keyboardState.source; }
 
 void restoreKeyboard() { leaveTerminalRawMode(); }
 
+void suspendKeyboard() { suspendTerminalRawMode(); }
+
+void resumeKeyboard() { resumeTerminalRawMode(); }
+
 void resetKeyboard() {
     restoreKeyboard();
     keyboardState = KeyboardState{};

@@ -22,4 +22,9 @@ void resetKeyboard();
 // nothing when raw mode was never on.
 void restoreKeyboard();
 
+// Job control: raw mode given back while the process is stopped, and taken
+// again when it continues in the foreground. Async-signal-safe.
+void suspendKeyboard();
+void resumeKeyboard();
+
 }  // namespace tarvenox

@@ -1,5 +1,6 @@
 #include "platform/keyboard/keyboard.h"
 
+#include <poll.h>
 #include <termios.h>
 
 #include "platform/keyboard/key_source.h"
@@ -8,10 +9,12 @@
 #include "platform/keyboard/terminal_key_pump.h"
 #include "platform/keyboard/terminal_raw_mode.h"
 #include "platform/keyboard/type_ahead.h"
+#include "platform/machine/frame_clock.h"
 #include "platform/machine/presenter.h"
 #include "platform/machine/signals.h"
 #include "platform/machine/stop.h"
 #include "platform/machine/streams.h"
+#include "platform/machine/wake.h"
 
 namespace tarvenox {
 namespace {
@@ -25,7 +28,8 @@ namespace {
 // Decodes whatever the terminal has into the key buffer. A terminal that has
 // gone away counts as a hang-up.
 void pumpInputTerminal(int fd) {
-    if (!keyboardState.terminalOpen) return;
+    // Stopped and continued in the background: the terminal is not ours.
+    if (!keyboardState.terminalOpen || terminalRawModeSuspended()) return;
     enterTerminalRawMode(fd, true);
     if (!pumpTerminalKeys(fd, keyboardState.terminalDecoder)) {
         keyboardState.terminalOpen = false;
@@ -39,6 +43,9 @@ void discardInputTerminal(int fd) {
     keyboardState.terminalDecoder.clear();
 }
 
+// A presenter without a frame clock is served this often while waiting.
+constexpr int unclockedPresenterMs = 16;
+
 }  // namespace
 
 KeyText pollKey() {
@@ -49,6 +56,28 @@ KeyText pollKey() {
     if (!key.empty() || source != KeySource::redirectedInput) return key;
     if (readRedirectedKey(programInput(), key) == InputState::ended) keyboardState.inputEnded = true;
     return key;
+}
+
+void waitForInput() {
+    const KeyboardState& k = keyboardState;
+    if (k.typeAheadCount != 0 || k.inputEnded || k.redirectedEnded) return;
+    pollfd input{programInput(), POLLIN, 0};
+    int watched = 0;
+    int timeoutMs = -1;
+    if (k.source == KeySource::redirectedInput) {
+        watched = 1;
+    } else if (k.source == KeySource::rawTerminal && k.terminalOpen && !terminalRawModeSuspended()) {
+        watched = 1;
+        if (k.terminalDecoder.holding()) {
+            const std::uint64_t now = monotonicMilliseconds();
+            const std::uint64_t ends = k.terminalDecoder.holdEnds();
+            timeoutMs = ends > now ? static_cast<int>(ends - now) : 0;
+        }
+    }
+    const bool unclocked = activePresenter() && !frameClockRunning();
+    if (unclocked && (timeoutMs < 0 || timeoutMs > unclockedPresenterMs)) timeoutMs = unclockedPresenterMs;
+    waitForWake(&input, watched, timeoutMs);
+    if (unclocked) presenterDue = 1;  // the wait stood in for the clock
 }
 
 bool keyInputEnded() { return keyboardState.inputEnded; }

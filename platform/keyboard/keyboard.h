@@ -28,6 +28,13 @@ constexpr KeyText extendedKey(std::uint8_t code) { return KeyText{2, {0, code}};
 // keyInputEnded turns true, and the caller ends the program.
 KeyText pollKey();
 
+// Blocks until a key may have come or something else may have changed: the
+// input is readable (a redirected input, the raw terminal), a frame is due
+// (a presenter's keys come with its frames), STOP, a hang-up, any handled
+// signal, or a held Escape's wait is over. Returns at once when a key is
+// waiting. May return with nothing new; never ends the program.
+void waitForInput();
+
 // True once the redirected input has ended: no key will ever come.
 bool keyInputEnded();
 

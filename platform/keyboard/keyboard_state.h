@@ -32,11 +32,14 @@ struct KeyboardState {
     TerminalKeyDecoder terminalDecoder;
     bool terminalOpen = true;  // false once the terminal has gone away
     struct termios savedAttributes {};  // the terminal's settings before raw mode
+    struct termios rawAttributes {};    // raw mode as it was taken, for a resume
 };
 
 extern KeyboardState keyboardState;
 
 // The terminal in raw mode, -1 when none; read by the crash clean-up.
 extern volatile std::sig_atomic_t rawModeFd;
+// Raw mode is given back while the process is stopped (job control).
+extern volatile std::sig_atomic_t rawModeSuspended;
 
 }  // namespace tarvenox

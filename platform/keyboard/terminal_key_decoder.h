@@ -26,6 +26,8 @@ public:
     bool next(TerminalKey& out, std::uint64_t now);
     // Bytes held, waiting for the rest of a sequence or for the timeout.
     bool holding() const { return pendingLength_ != 0; }
+    // When held bytes are given up waiting for the rest (meaningful while holding).
+    std::uint64_t holdEnds() const { return lastArrival_ + escapeWaitMilliseconds; }
     // Type-ahead discarded: held bytes and decoded keys alike.
     void clear();
 

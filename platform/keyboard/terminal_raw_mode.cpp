@@ -9,6 +9,7 @@
 
 namespace tarvenox {
 volatile std::sig_atomic_t rawModeFd = -1;
+volatile std::sig_atomic_t rawModeSuspended = 0;
 
 bool enterTerminalRawMode(int fd, bool keepQuitSignal) {
     if (rawModeFd >= 0) return true;
@@ -30,6 +31,8 @@ bool enterTerminalRawMode(int fd, bool keepQuitSignal) {
     attributes.c_cc[VMIN] = 0;
     attributes.c_cc[VTIME] = 0;
     if (tcsetattr(fd, TCSANOW, &attributes) != 0) return false;
+    keyboardState.rawAttributes = attributes;
+    rawModeSuspended = 0;
     rawModeFd = fd;
     return true;
 }
@@ -44,5 +47,21 @@ void leaveTerminalRawMode() {
 }
 
 bool terminalRawModeActive() { return rawModeFd >= 0; }
+
+void suspendTerminalRawMode() {
+    const int fd = rawModeFd;
+    if (fd < 0) return;
+    rawModeSuspended = 1;
+    tcsetattr(fd, TCSANOW, &keyboardState.savedAttributes);
+}
+
+void resumeTerminalRawMode() {
+    const int fd = rawModeFd;
+    if (fd < 0 || tcgetpgrp(fd) != getpgrp()) return;
+    // The shell may have set its own modes meanwhile: raw mode as taken.
+    if (tcsetattr(fd, TCSANOW, &keyboardState.rawAttributes) == 0) rawModeSuspended = 0;
+}
+
+bool terminalRawModeSuspended() { return rawModeSuspended != 0; }
 
 }  // namespace tarvenox

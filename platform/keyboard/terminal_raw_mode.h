@@ -16,4 +16,13 @@ bool enterTerminalRawMode(int fd, bool keepQuitSignal = false);
 void leaveTerminalRawMode();
 bool terminalRawModeActive();
 
+// Job control. Suspend: the saved attributes back while the process is
+// stopped, raw mode still counted as on. Resume: raw mode again, but only
+// in the terminal's foreground (a job continued in the background must not
+// touch the terminal); until then the terminal is not read. Both
+// async-signal-safe and without effect when raw mode is off.
+void suspendTerminalRawMode();
+void resumeTerminalRawMode();
+bool terminalRawModeSuspended();
+
 }  // namespace tarvenox

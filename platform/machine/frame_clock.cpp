@@ -6,6 +6,7 @@
 
 #include "platform/machine/machine_state.h"
 #include "platform/machine/presenter.h"
+#include "platform/machine/wake.h"
 
 namespace tarvenox {
 
@@ -14,7 +15,10 @@ namespace {
 // A real-time signal of its own, so the clock meets no alarm() of anyone else.
 int frameSignal() { return SIGRTMIN; }
 
-void onFrameTick(int) { presenterDue = 1; }
+void onFrameTick(int) {
+    presenterDue = 1;
+    wakeWaiter();
+}
 
 bool installHandler() {
     if (machineState.frameHandlerInstalled) return true;

@@ -13,6 +13,7 @@
 #include "platform/machine/screen_shown.h"
 #include "platform/machine/signals.h"
 #include "platform/machine/stop.h"
+#include "platform/machine/wake.h"
 
 namespace tarvenox {
 
@@ -23,6 +24,8 @@ struct MachineHooks {
     ExitFunction exit = nullptr;          // nullptr: flush stdio and _exit
     CrashCleanup crashCleanup = nullptr;  // nullptr: nothing before the presenter
     ScreenShownObserver screenShown = nullptr;
+    JobControlHooks jobControl{};         // nothing: the process only stops
+    WaitFunction wait = nullptr;          // nullptr: poll(2)
 };
 
 struct MachineState {

@@ -24,6 +24,12 @@ public:
     // With standard input redirected, keys come from it only: the presenter
     // then passes on STOP and close requests but no keys.
     virtual void setKeysEnabled(bool enabled) { (void)enabled; }
+    // The process is about to stop (SIGTSTP): give the terminal's screen
+    // back. Runs inside the signal handler, so async-signal-safe work only.
+    virtual void suspend() {}
+    // The process continued (SIGCONT): take the screen again and draw all of
+    // it at the next service. Inside the signal handler, like suspend.
+    virtual void resume() {}
 };
 
 extern volatile std::sig_atomic_t presenterDue;

@@ -3,10 +3,13 @@
 #include <signal.h>
 #include <unistd.h>
 
+#include <cerrno>
+
 #include "platform/machine/machine_state.h"
 #include "platform/machine/presenter.h"
 #include "platform/machine/stop.h"
 #include "platform/machine/streams.h"
+#include "platform/machine/wake.h"
 
 namespace tarvenox {
 
@@ -16,6 +19,53 @@ void onStopSignal(int signalNumber) {
     if (signalNumber == SIGHUP) hangupFlag = 1;
     noteStopSignal();
     requestStop();
+    wakeWaiter();
+}
+
+// Raised by the suspend handler until the process continues.
+volatile std::sig_atomic_t suspendedHere = 0;
+
+void takeTerminalAgain() {
+    const JobControlHooks& hooks = machineState.hooks.jobControl;
+    if (hooks.resume) hooks.resume();
+    if (Presenter* presenter = machineState.presenter.get()) presenter->resume();
+    presenterDue = 1;
+    wakeWaiter();
+}
+
+void onContinue(int) {
+    const int saved = errno;
+    suspendedHere = 0;
+    takeTerminalAgain();
+    errno = saved;
+}
+
+// The terminal back as the shell gave it, then a stop with the default
+// action; the process goes on inside this handler once it is continued.
+void onSuspend(int) {
+    const int saved = errno;
+    if (Presenter* presenter = machineState.presenter.get()) presenter->suspend();
+    const JobControlHooks& hooks = machineState.hooks.jobControl;
+    if (hooks.suspend) hooks.suspend();
+    suspendedHere = 1;
+    struct sigaction byDefault {}, ours {};
+    byDefault.sa_handler = SIG_DFL;
+    sigemptyset(&byDefault.sa_mask);
+    sigaction(SIGTSTP, &byDefault, &ours);
+    sigset_t only;
+    sigemptyset(&only);
+    sigaddset(&only, SIGTSTP);
+    sigprocmask(SIG_UNBLOCK, &only, nullptr);
+    raise(SIGTSTP);
+    sigprocmask(SIG_BLOCK, &only, nullptr);
+    sigaction(SIGTSTP, &ours, nullptr);
+    // Not stopped after all (an orphaned process group drops the stop), or
+    // continued before the continue handler could run: the terminal again.
+    if (suspendedHere) {
+        suspendedHere = 0;
+        takeTerminalAgain();
+    }
+    errno = saved;
 }
 
 
@@ -50,9 +100,20 @@ CrashCleanup setCrashCleanup(CrashCleanup cleanup) {
     return previous;
 }
 
+JobControlHooks setJobControlHooks(JobControlHooks hooks) {
+    JobControlHooks previous = machineState.hooks.jobControl;
+    machineState.hooks.jobControl = hooks;
+    return previous;
+}
+
 void installSignalHandlers() {
     for (int signalNumber : {SIGINT, SIGTERM, SIGHUP, SIGQUIT}) handle(signalNumber, &onStopSignal, SA_RESTART);
     handle(SIGPIPE, SIG_IGN, 0);
+    // A suspend that was ignored when the program started stays ignored.
+    struct sigaction inherited {};
+    if (sigaction(SIGTSTP, nullptr, &inherited) == 0 && inherited.sa_handler != SIG_IGN)
+        handle(SIGTSTP, &onSuspend, SA_RESTART);
+    handle(SIGCONT, &onContinue, SA_RESTART);
     for (int signalNumber : {SIGSEGV, SIGBUS, SIGILL, SIGFPE, SIGABRT})
         handle(signalNumber, &onCrash, SA_RESETHAND | SA_NODEFER);
 }

@@ -3,7 +3,9 @@
 // terminal's Ctrl+\) request a STOP and nothing else; SIGPIPE is ignored so
 // a closed standard output cannot end the program; a crash (SIGSEGV,
 // SIGBUS, SIGILL, SIGFPE, SIGABRT) runs the crash clean-up, shuts the
-// presenter down and then takes its normal course.
+// presenter down and then takes its normal course. SIGTSTP from outside
+// (kill, a shell's suspend) gives the terminal back before the process stops,
+// and SIGCONT takes it again.
 #include <csignal>
 
 namespace tarvenox {
@@ -14,6 +16,16 @@ void installSignalHandlers();
 // program took (the terminal). nullptr: nothing. Returns the previous one.
 using CrashCleanup = void (*)();
 CrashCleanup setCrashCleanup(CrashCleanup cleanup);
+
+// Job control, inside the signal handlers (so async-signal-safe work only):
+// on SIGTSTP the presenter's suspend, then suspend (raw mode off), then the
+// process stops; on SIGCONT resume (raw mode again), then the presenter's
+// resume, and a frame is due. nullptr: nothing. Returns the previous hooks.
+struct JobControlHooks {
+    void (*suspend)() = nullptr;
+    void (*resume)() = nullptr;
+};
+JobControlHooks setJobControlHooks(JobControlHooks hooks);
 
 // Set by SIGHUP: nobody is left to answer the closing prompt.
 extern volatile std::sig_atomic_t hangupFlag;

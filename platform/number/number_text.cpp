@@ -14,7 +14,9 @@
 #include <cstring>
 
 #include "platform/arith/arithmetic.h"
+#if TARVENOX_HAS_X87
 #include "platform/arith/native_unit.h"
+#endif
 #include "platform/arith/software_unit.h"
 #include "platform/number/number_text.h"
 
@@ -117,6 +119,7 @@ template <typename Unit>
     return Unit::working(Unit::add(x, digitAddend));
 }
 
+#if TARVENOX_HAS_X87
 // The x87, the value in a register until the end.
 struct NativeUnit {
     static long double load(const Single& value) { return native::loadSingle(value); }
@@ -125,6 +128,7 @@ struct NativeUnit {
     static long double add(long double x, const Single& right) { return native::addSingle(x, right); }
     static WorkingValue working(long double x) { return unit::workingOf(x); }
 };
+#endif
 
 struct SoftwareUnit {
     static WorkingValue load(const Single& value) { return software::load(value); }
@@ -137,9 +141,13 @@ struct SoftwareUnit {
 // On the unit in use. The scaling raises no condition that ends the
 // program (the quotient lies near 1), so nothing is tested after it.
 [[gnu::always_inline]] inline WorkingValue scaledForDigits(const Single& magnitude, int place) {
+#if TARVENOX_HAS_X87
     if (unit::softwareMode) [[unlikely]]
         return scaledOn<SoftwareUnit>(magnitude, place);
     return scaledOn<NativeUnit>(magnitude, place);
+#else
+    return scaledOn<SoftwareUnit>(magnitude, place);
+#endif
 }
 
 // The value is 0.d1...d7 * 10^point, d1 not zero; text holds d1...d7 as

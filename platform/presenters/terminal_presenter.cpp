@@ -133,6 +133,22 @@ void TerminalPresenter::shutdown() {
     }
 }
 
+void TerminalPresenter::suspend() {
+    if (!active_ || suspended_) return;
+    suspended_ = 1;
+    if (!outputBroken_) writeAll(options_.outputFd, restoreSequence, sizeof restoreSequence - 1);
+}
+
+void TerminalPresenter::resume() {
+    if (!active_) return;
+    // In the background the terminal stays the shell's until a later continue.
+    if (tcgetpgrp(options_.outputFd) != getpgrp()) return;
+    suspended_ = 0;
+    if (!outputBroken_) writeAll(options_.outputFd, enterSequence, sizeof enterSequence - 1);
+    // The size may have changed meanwhile; either way all is drawn again.
+    resized = 1;
+}
+
 void TerminalPresenter::checkSize() {
     struct winsize size {};
     if (ioctl(options_.outputFd, TIOCGWINSZ, &size) == 0 && size.ws_col > 0 && size.ws_row > 0) {
@@ -155,7 +171,7 @@ void TerminalPresenter::checkSize() {
 }
 
 void TerminalPresenter::service() {
-    if (!active_) return;
+    if (!active_ || suspended_) return;
     if (readsKeys_ && !hungUp_ && !pumpTerminalKeys(options_.inputFd, decoder_, keysEnabled_)) {
         // The terminal went away: nobody can answer any more.
         hungUp_ = true;
@@ -174,7 +190,7 @@ void TerminalPresenter::service() {
 }
 
 void TerminalPresenter::drawNow() {
-    if (!active_) return;
+    if (!active_ || suspended_) return;
     if (resized) {
         resized = 0;
         checkSize();

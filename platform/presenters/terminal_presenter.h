@@ -36,6 +36,11 @@ public:
     bool closed() const override { return hungUp_; }
     bool providesKeys() const override { return readsKeys_ && keysEnabled_ && !hungUp_; }
     void setKeysEnabled(bool enabled) override { keysEnabled_ = enabled; }
+    // Job control: the main screen back with the cursor shown; then the
+    // alternate screen again and everything redrawn, once the process is in
+    // the terminal's foreground. Async-signal-safe (write(2) only).
+    void suspend() override;
+    void resume() override;
 
     // A frame now, whatever the clock says (tests, benchmarks).
     void drawNow();
@@ -66,6 +71,7 @@ private:
     int cursorRow_ = 0, cursorColumn_ = 0;
 
     volatile std::sig_atomic_t active_ = 0;
+    volatile std::sig_atomic_t suspended_ = 0;  // stopped, or continued in the background
     bool readsKeys_ = false;
     bool keysEnabled_ = true;
     bool hungUp_ = false;

@@ -7,6 +7,7 @@
 #include <cerrno>
 #include <charconv>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <ctime>
 
@@ -28,8 +29,20 @@ bool complained = false;
 
 void appendNumber(std::string& out, Single value) {
     char buffer[32];
+#if defined(__cpp_lib_to_chars)
     const auto result = std::to_chars(buffer, buffer + sizeof buffer, floatOf(value));
     out.append(buffer, result.ptr);
+#else
+    // A library without the floating-point to_chars (the page's): the
+    // fewest digits that read back as the same single.
+    const float number = floatOf(value);
+    int length = 0;
+    for (int digits = 1; digits <= 9; ++digits) {
+        length = std::snprintf(buffer, sizeof buffer, "%.*g", digits, static_cast<double>(number));
+        if (std::strtof(buffer, nullptr) == number) break;
+    }
+    out.append(buffer, static_cast<std::size_t>(length));
+#endif
 }
 
 // The number as the screen shows it, without the sign column's blank.

@@ -8,18 +8,23 @@ namespace tarvenox {
 namespace {
 
 // One converter each way, opened on first use and kept for the program's life.
-iconv_t converter(const char* to, const char* from) {
-    iconv_t cd = iconv_open(to, from);
-    return cd;
+// A C library without CP932 (the page's, musl) has plain Shift-JIS, which
+// holds every character of JIS X 0208 the same way.
+iconv_t converter(bool toShiftJis) {
+    for (const char* name : {"CP932", "SHIFT_JIS"}) {
+        iconv_t cd = toShiftJis ? iconv_open(name, "UTF-8") : iconv_open("UTF-8", name);
+        if (cd != reinterpret_cast<iconv_t>(-1)) return cd;
+    }
+    return reinterpret_cast<iconv_t>(-1);
 }
 
 iconv_t toUtf8() {
-    static iconv_t cd = converter("UTF-8", "CP932");
+    static iconv_t cd = converter(false);
     return cd;
 }
 
 iconv_t fromUtf8() {
-    static iconv_t cd = converter("CP932", "UTF-8");
+    static iconv_t cd = converter(true);
     return cd;
 }
 

@@ -1,0 +1,90 @@
+#include "platform/machine/wake.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cerrno>
+#include <csignal>
+
+#include "platform/machine/machine_state.h"
+#include "platform/machine/presenter.h"
+#include "platform/machine/signals.h"
+#include "platform/machine/stop.h"
+
+namespace tarvenox {
+namespace {
+
+// The pipe stays open for the life of the process, like the handlers.
+volatile std::sig_atomic_t wakeReadFd = -1;
+volatile std::sig_atomic_t wakeWriteFd = -1;
+// A handler writes only while somebody waits, so the timed loops never pay
+// for a write on each frame tick.
+std::atomic<bool> waiting{false};
+
+bool flagsUp(bool dueEnds) { return stopFlag != 0 || hangupFlag != 0 || (dueEnds && presenterDue != 0); }
+
+bool openPipe() {
+    if (wakeReadFd >= 0) return true;
+    int ends[2];
+    if (pipe2(ends, O_NONBLOCK | O_CLOEXEC) != 0) return false;
+    wakeReadFd = ends[0];
+    wakeWriteFd = ends[1];
+    return true;
+}
+
+void drainPipe() {
+    char bytes[64];
+    while (read(wakeReadFd, bytes, sizeof bytes) > 0) {
+    }
+}
+
+}  // namespace
+
+static_assert(std::atomic<bool>::is_always_lock_free, "the handlers touch it");
+
+void wakeWaiter() {
+    // Pairs with the fence in waitForWake: either the waiter sees the flag
+    // its handler raised, or the handler sees the waiter and writes.
+    std::atomic_thread_fence(std::memory_order_seq_cst);
+    const int fd = wakeWriteFd;
+    if (fd < 0 || !waiting.load()) return;
+    const int saved = errno;
+    const char byte = 1;
+    [[maybe_unused]] ssize_t ignored = write(fd, &byte, 1);  // a full pipe wakes as well
+    errno = saved;
+}
+
+WaitFunction setWaitFunction(WaitFunction wait) {
+    const WaitFunction previous = machineState.hooks.wait;
+    machineState.hooks.wait = wait;
+    return previous;
+}
+
+void waitForWake(pollfd* fds, int count, int timeoutMs, bool dueEnds) {
+    if (flagsUp(dueEnds)) return;
+    constexpr int mostDescriptors = 7;
+    if (count > mostDescriptors) count = mostDescriptors;
+    pollfd watch[mostDescriptors + 1];
+    int watched = 0;
+    for (int i = 0; i < count; ++i) {
+        fds[i].revents = 0;
+        watch[watched] = fds[i];
+        ++watched;
+    }
+    const bool pipeOpen = openPipe();
+    if (pipeOpen) watch[watched++] = pollfd{wakeReadFd, POLLIN, 0};
+    waiting.store(true);
+    std::atomic_thread_fence(std::memory_order_seq_cst);
+    if (pipeOpen) drainPipe();
+    // Without the pipe a handler can still end the wait by interrupting
+    // poll, only not in the moment between this test and the poll.
+    if (!flagsUp(dueEnds)) {
+        const WaitFunction wait = machineState.hooks.wait ? machineState.hooks.wait : &::poll;
+        if (wait(watch, static_cast<nfds_t>(watched), timeoutMs) > 0)
+            for (int i = 0; i < count; ++i) fds[i].revents = watch[i].revents;
+    }
+    waiting.store(false);
+}
+
+}  // namespace tarvenox

@@ -1,0 +1,30 @@
+#pragma once
+// Waiting without a busy loop: the program blocks until a descriptor is
+// ready, a signal handler has run (a frame is due, STOP, a hang-up, the
+// process continued) or a time has passed. The handlers wake the waiter
+// through a pipe of its own, so a signal that comes between the last check
+// of the flags and the wait is never missed, whichever thread takes it.
+#include <poll.h>
+
+namespace tarvenox {
+
+// Called by the signal handlers after they raised their flag: wakes a
+// waiter, if there is one. Async-signal-safe; costs nothing when nobody waits.
+void wakeWaiter();
+
+// Returns at once when stopFlag, hangupFlag or presenterDue is up; otherwise
+// waits until one of fds (their revents filled in) is ready, a signal
+// handler has run, or timeoutMs milliseconds have passed (-1: no limit).
+// dueEnds false: a frame already due does not end the wait at once (a pause
+// that has just served one), the next tick of the frame clock still does.
+// May return early for no reason; callers look again and wait again. Never
+// ends the program.
+void waitForWake(pollfd* fds, int count, int timeoutMs, bool dueEnds = true);
+
+// How a wait gives the processor back, called like poll(2): by default
+// poll itself; a host with an event loop of its own (the page) installs one
+// that returns to that loop meanwhile. nullptr: poll. Returns the previous.
+using WaitFunction = int (*)(pollfd* fds, nfds_t count, int timeoutMs);
+WaitFunction setWaitFunction(WaitFunction wait);
+
+}  // namespace tarvenox
