@@ -1,17 +1,15 @@
 // Addition and subtraction: the smaller operand is aligned in a two-word
 // window below the larger one; the bits shifted out beyond it only matter as
 // a sticky bit for the one rounding at the 64th bit.
-#include "platform/arith/software_format.h"
+#include "platform/arith/software_unit.h"
 
 namespace tarvenox::software {
 
 using namespace format;
 
-namespace {
-
 // Zeros, denormals, infinities and NaNs. The right operand's sign is
 // already the one to add.
-WorkingValue addSpecial(WorkingValue left, WorkingValue right) {
+WorkingValue format::addSpecial(WorkingValue left, WorkingValue right) {
     if (isNaN(left) || isNaN(right)) return propagateNaN(left, right);
     if (isInfinity(left) || isInfinity(right)) {
         if (isInfinity(left) && isInfinity(right) && signOf(left) != signOf(right)) {
@@ -34,6 +32,8 @@ WorkingValue addSpecial(WorkingValue left, WorkingValue right) {
     return addCore(a.sign, a.exponent, a.significand, b.sign, b.exponent, b.significand);
 }
 
+namespace {
+
 inline WorkingValue addValuesSigned(WorkingValue left, WorkingValue right) {
     if (ordinary(left) && ordinary(right)) [[likely]]
         return addCore(signOf(left), biasedExponentOf(left), left.significand, signOf(right),
@@ -46,23 +46,9 @@ inline WorkingValue negated(WorkingValue v) {
     return v;
 }
 
-inline WorkingValue addSingleSigned(WorkingValue left, std::uint32_t bits) {
-    if (!ordinary(left) || isSpecialOrTinySingle(bits)) [[unlikely]]
-        return addSpecial(left, singleOperand(bits, left));
-    SingleFields b = normalSingleFields(bits);
-    return addCore(signOf(left), biasedExponentOf(left), left.significand, b.sign, b.exponent, b.significand);
-}
-
 }  // namespace
 
 WorkingValue addValues(WorkingValue left, WorkingValue right) { return addValuesSigned(left, right); }
 WorkingValue subtractValues(WorkingValue left, WorkingValue right) { return addValuesSigned(left, negated(right)); }
-
-WorkingValue add(WorkingValue left, Single right) { return addSingleSigned(left, right.bits); }
-WorkingValue subtract(WorkingValue left, Single right) {
-    std::uint32_t bits = right.bits;
-    if (((bits >> 23) & 0xFF) != 0xFF || (bits & 0x7FFFFF) == 0) bits ^= 0x80000000u;
-    return addSingleSigned(left, bits);
-}
 
 }  // namespace tarvenox::software

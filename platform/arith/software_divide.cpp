@@ -1,14 +1,12 @@
 // Division: one 128 / 64-bit integer division gives the 64-bit quotient; the
 // remainder against half the divisor decides the rounding.
-#include "platform/arith/software_format.h"
+#include "platform/arith/software_unit.h"
 
 namespace tarvenox::software {
 
 using namespace format;
 
-namespace {
-
-WorkingValue divideSpecial(WorkingValue left, WorkingValue right) {
+WorkingValue format::divideSpecial(WorkingValue left, WorkingValue right) {
     if (isNaN(left) || isNaN(right)) return propagateNaN(left, right);
     bool sign = signOf(left) != signOf(right);
     bool leftZero = isZero(left);
@@ -31,20 +29,11 @@ WorkingValue divideSpecial(WorkingValue left, WorkingValue right) {
     return divideCore(sign, a.exponent, a.significand, b.exponent, b.significand);
 }
 
-}  // namespace
-
 WorkingValue divideValues(WorkingValue left, WorkingValue right) {
     if (ordinary(left) && ordinary(right)) [[likely]]
         return divideCore(signOf(left) != signOf(right), biasedExponentOf(left), left.significand,
                           biasedExponentOf(right), right.significand);
     return divideSpecial(left, right);
-}
-
-WorkingValue divide(WorkingValue left, Single right) {
-    if (!ordinary(left) || isSpecialOrTinySingle(right.bits)) [[unlikely]]
-        return divideSpecial(left, singleOperand(right.bits, left));
-    SingleFields b = normalSingleFields(right.bits);
-    return divideCore(signOf(left) != b.sign, biasedExponentOf(left), left.significand, b.exponent, b.significand);
 }
 
 }  // namespace tarvenox::software

@@ -6,8 +6,11 @@
 #include <cstdint>
 #include <utility>
 
+#include "platform/arith/comparison.h"
 #include "platform/arith/processor.h"
-#include "platform/arith/software_unit.h"
+#include "platform/arith/single.h"
+#include "platform/arith/software_status.h"
+#include "platform/arith/working_value.h"
 #include "platform/arith/x87_format.h"
 
 namespace tarvenox::software::format {
@@ -82,13 +85,14 @@ WorkingValue roundPackOutside(bool sign, int exponent, std::uint64_t significand
 // the format, to nearest with ties to even, setting the status bits as the
 // unit does. The significand has its leading bit set; the exponent may lie
 // outside the format's range.
+[[gnu::always_inline]]
 inline WorkingValue roundPack(bool sign, int exponent, std::uint64_t significand, std::uint64_t extra) {
     if (exponent < 1 || exponent >= specialExponent) [[unlikely]]
         return roundPackOutside(sign, exponent, significand, extra);
     if (extra != 0) {
-        statusFlags |= precisionFlag;
+        raiseFlags(precisionFlag);
         if (extra > halfUnit || (extra == halfUnit && (significand & 1))) {
-            if (++significand == 0) {
+            if (++significand == 0) [[unlikely]] {
                 significand = leadingBit;
                 if (++exponent == specialExponent) {
                     statusFlags |= overflowFlag;
@@ -107,7 +111,16 @@ WorkingValue propagateNaN(WorkingValue left, WorkingValue right);
 WorkingValue propagateNaN(WorkingValue value);
 
 // A single as a working value, exactly (no status bits).
-WorkingValue widenSingle(std::uint32_t bits);
+inline WorkingValue widenSingle(std::uint32_t bits) {
+    bool sign = (bits >> 31) != 0;
+    unsigned exponent = (bits >> 23) & 0xFF;
+    std::uint64_t fraction = bits & 0x7FFFFF;
+    if (exponent == 0xFF) return pack(sign, specialExponent, leadingBit | (fraction << 40));
+    if (exponent != 0) return pack(sign, int(exponent) - 127 + exponentBias, (fraction | 0x800000) << 40);
+    if (fraction == 0) return zeroValue(sign);
+    int shift = __builtin_clzll(fraction);  // a single denormal is a normal working value
+    return pack(sign, exponentBias - 86 - shift, fraction << shift);
+}
 
 // The single operand of an arithmetic instruction: a denormal single raises
 // the denormal bit, unless the other operand is a NaN.
@@ -123,6 +136,7 @@ inline bool ordinary(WorkingValue v) {
 }
 
 // The cores on finite, non-zero operands.
+[[gnu::always_inline]]
 inline WorkingValue addCore(bool leftSign, int leftExponent, std::uint64_t left, bool rightSign,
                             int rightExponent, std::uint64_t right) {
     if (leftExponent < rightExponent || (leftExponent == rightExponent && left < right)) {
@@ -165,6 +179,7 @@ inline WorkingValue addCore(bool leftSign, int leftExponent, std::uint64_t left,
     return roundPack(leftSign, leftExponent - leading, std::uint64_t(difference >> 64), std::uint64_t(difference));
 }
 
+[[gnu::always_inline]]
 inline WorkingValue multiplyCore(bool sign, int leftExponent, std::uint64_t left, int rightExponent,
                                  std::uint64_t right) {
     u128 product = u128(left) * right;
@@ -224,6 +239,7 @@ inline std::uint64_t divideWide(std::uint64_t high, std::uint64_t low, std::uint
 #endif
 }
 
+[[gnu::always_inline]]
 inline WorkingValue divideCore(bool sign, int leftExponent, std::uint64_t left, int rightExponent,
                                std::uint64_t right) {
     int exponent = leftExponent - rightExponent + exponentBias;
@@ -236,11 +252,9 @@ inline WorkingValue divideCore(bool sign, int leftExponent, std::uint64_t left, 
         --exponent;
     }
     // The remainder against half the divisor stands for the bits beyond the 64th.
-    std::uint64_t extra = 0;
-    if (remainder != 0) {
-        std::uint64_t rest = right - remainder;
-        extra = remainder > rest ? halfUnit + 1 : remainder == rest ? halfUnit : 1;
-    }
+    // Above half: half and a bit; exactly half: half; below: a bit, if any.
+    std::uint64_t rest = right - remainder;
+    std::uint64_t extra = (std::uint64_t(remainder >= rest) << 63) | std::uint64_t(remainder != 0 && remainder != rest);
     return roundPack(sign, exponent, quotient, extra);
 }
 

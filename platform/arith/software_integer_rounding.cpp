@@ -1,7 +1,7 @@
 // Rounding to whole numbers: floorValue (toward minus infinity, the result
 // stays a working value) and roundToInt16 (nearest, ties to even, into the
 // 16-bit range or the integer indefinite 0x8000).
-#include "platform/arith/software_format.h"
+#include "platform/arith/software_unit.h"
 
 namespace tarvenox::software {
 

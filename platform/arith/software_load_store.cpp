@@ -1,13 +1,13 @@
 // Conversions between the program's singles and 16-bit integers and the
-// working format. Loading is exact; the store rounds to 24 bits.
-#include "platform/arith/software_format.h"
+// working format: the rare cases of the load and the store
+// (software_load_store.h has the common ones).
+#include "platform/arith/software_unit.h"
 
 namespace tarvenox::software {
 
 using namespace format;
 
-WorkingValue load(Single value) {
-    std::uint32_t bits = value.bits;
+WorkingValue format::loadSpecialOrTiny(std::uint32_t bits) {
     unsigned exponent = (bits >> 23) & 0xFF;
     if (exponent == 0 && (bits & 0x7FFFFF) != 0) statusFlags |= denormalFlag;
     WorkingValue widened = widenSingle(bits);
@@ -26,17 +26,20 @@ inline bool roundsUp(std::uint64_t kept, std::uint64_t lost, std::uint64_t half)
 
 }  // namespace
 
-Single store(WorkingValue value) {
+Single format::storeSpecialValue(WorkingValue value) {
+    bool sign = signOf(value);
+    std::uint64_t significand = value.significand;
+    if (isNaN(value)) {
+        if (isSignalingNaN(value)) statusFlags |= invalidFlag;
+        return Single{singleSign(sign) | 0x7FC00000u | std::uint32_t((significand >> 40) & 0x7FFFFF)};
+    }
+    return Single{singleSign(sign) | 0x7F800000u};
+}
+
+Single format::storeOutsideSingleRange(WorkingValue value) {
     bool sign = signOf(value);
     int exponent = biasedExponentOf(value);
     std::uint64_t significand = value.significand;
-    if (exponent == specialExponent) {
-        if (isNaN(value)) {
-            if (isSignalingNaN(value)) statusFlags |= invalidFlag;
-            return Single{singleSign(sign) | 0x7FC00000u | std::uint32_t((significand >> 40) & 0x7FFFFF)};
-        }
-        return Single{singleSign(sign) | 0x7F800000u};
-    }
     if (significand == 0) return Single{singleSign(sign)};
     if (exponent == 0) {  // the unit raises no denormal bit for a store
         Unpacked u = unpackDenormal(value);

@@ -1,14 +1,12 @@
 // Multiplication: one 64 x 64 -> 128-bit product, rounded once. A single
 // operand needs no unpacking of its own.
-#include "platform/arith/software_format.h"
+#include "platform/arith/software_unit.h"
 
 namespace tarvenox::software {
 
 using namespace format;
 
-namespace {
-
-WorkingValue multiplySpecial(WorkingValue left, WorkingValue right) {
+WorkingValue format::multiplySpecial(WorkingValue left, WorkingValue right) {
     if (isNaN(left) || isNaN(right)) return propagateNaN(left, right);
     bool sign = signOf(left) != signOf(right);
     bool leftZero = isZero(left);
@@ -26,20 +24,11 @@ WorkingValue multiplySpecial(WorkingValue left, WorkingValue right) {
     return multiplyCore(sign, a.exponent, a.significand, b.exponent, b.significand);
 }
 
-}  // namespace
-
 WorkingValue multiplyValues(WorkingValue left, WorkingValue right) {
     if (ordinary(left) && ordinary(right)) [[likely]]
         return multiplyCore(signOf(left) != signOf(right), biasedExponentOf(left), left.significand,
                             biasedExponentOf(right), right.significand);
     return multiplySpecial(left, right);
-}
-
-WorkingValue multiply(WorkingValue left, Single right) {
-    if (!ordinary(left) || isSpecialOrTinySingle(right.bits)) [[unlikely]]
-        return multiplySpecial(left, singleOperand(right.bits, left));
-    SingleFields b = normalSingleFields(right.bits);
-    return multiplyCore(signOf(left) != b.sign, biasedExponentOf(left), left.significand, b.exponent, b.significand);
 }
 
 }  // namespace tarvenox::software

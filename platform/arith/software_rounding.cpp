@@ -1,6 +1,6 @@
 // The rare ends of rounding (overflow, results below the normal range) and
 // the NaN rules shared by all operations of the software unit.
-#include "platform/arith/software_format.h"
+#include "platform/arith/software_unit.h"
 
 namespace tarvenox::software::format {
 
@@ -58,17 +58,6 @@ WorkingValue propagateNaN(WorkingValue left, WorkingValue right) {
     }
     chosen.significand |= quietBit;
     return chosen;
-}
-
-WorkingValue widenSingle(std::uint32_t bits) {
-    bool sign = (bits >> 31) != 0;
-    unsigned exponent = (bits >> 23) & 0xFF;
-    std::uint64_t fraction = bits & 0x7FFFFF;
-    if (exponent == 0xFF) return pack(sign, specialExponent, leadingBit | (fraction << 40));
-    if (exponent != 0) return pack(sign, int(exponent) - 127 + exponentBias, (fraction | 0x800000) << 40);
-    if (fraction == 0) return zeroValue(sign);
-    int shift = __builtin_clzll(fraction);  // a single denormal is a normal working value
-    return pack(sign, exponentBias - 86 - shift, fraction << shift);
 }
 
 }  // namespace tarvenox::software::format

@@ -2,7 +2,7 @@
 // the unit's reduction uses) to r in [0, pi/4) and an octant, then one of two
 // polynomials gives sin r or cos r (software_sine_coefficients.h). Arguments
 // below pi/4 are not reduced. The caller has checked the range (|x| < 2^31).
-#include "platform/arith/software_format.h"
+#include "platform/arith/software_unit.h"
 #include "platform/arith/software_sine_coefficients.h"
 
 namespace tarvenox::software {
@@ -14,19 +14,10 @@ namespace {
 constexpr WorkingValue quarterPi = makeWorkingValue(0x3FFE, 0xC90FDAA22168C235);
 constexpr WorkingValue one = makeWorkingValue(0x3FFF, 0x8000000000000000);
 
-// The general operations, with their common case inline.
-inline WorkingValue times(WorkingValue a, WorkingValue b) {
-    if (ordinary(a) && ordinary(b)) [[likely]]
-        return multiplyCore(signOf(a) != signOf(b), biasedExponentOf(a), a.significand, biasedExponentOf(b),
-                            b.significand);
-    return multiplyValues(a, b);
-}
-
-inline WorkingValue plus(WorkingValue a, WorkingValue b) {
-    if (ordinary(a) && ordinary(b)) [[likely]]
-        return addCore(signOf(a), biasedExponentOf(a), a.significand, signOf(b), biasedExponentOf(b), b.significand);
-    return addValues(a, b);
-}
+// The steps on the general forms, out of line: inlined, the polynomials
+// would be slower.
+inline WorkingValue times(WorkingValue a, WorkingValue b) { return multiplyValues(a, b); }
+inline WorkingValue plus(WorkingValue a, WorkingValue b) { return addValues(a, b); }
 
 WorkingValue sinePolynomial(WorkingValue r) {
     WorkingValue z = times(r, r);
