@@ -12,6 +12,7 @@
 #include "platform/arith/arithmetic.h"
 #include "platform/arith/clock.h"
 #include "platform/arith/unit_choice.h"
+#include "ratio_reporter.h"
 
 namespace tarvenox {
 namespace {
@@ -211,41 +212,23 @@ BENCHMARK(compareOnly);
 BENCHMARK(timerSecondsReading);
 
 // The ratios of each pass to its floor after the table.
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override {
-        for (const auto& run : runs)
-            if (!run.error_occurred) ns[run.benchmark_name()] = run.GetAdjustedRealTime();
-        ConsoleReporter::ReportRuns(runs);
-    }
-    void Finalize() override {
-        ConsoleReporter::Finalize();
-        std::printf("\nfloor: the pass's x87 instructions as one bare asm sequence (function and store, two FISTP,\n"
-                    "two FADD and FSTP, FCOMPP and FNSTSW); the square root's second floor also moves each\n"
-                    "counter store through a general register, as a store returning the single must\n");
-        const auto line = [&](const char* pass, const char* floor) {
-            if (ns.count(pass) && ns.count(floor) && ns[floor] > 0)
-                std::printf("%-36s / %-34s = %.2f\n", pass, floor, ns[pass] / ns[floor]);
-        };
-        line("sinePassLayer/coprocessor", "sinePassBare");
-        line("sinePassLayer/software", "sinePassBare");
-        line("squareRootPassLayer/coprocessor", "squareRootPassBare");
-        line("squareRootPassLayer/coprocessor", "squareRootPassBareThroughRegister");
-        line("squareRootPassLayer/software", "squareRootPassBare");
-    }
+void summary(const bench::Figures& figures) {
+    std::printf("\nfloor: the pass's x87 instructions as one bare asm sequence (function and store, two FISTP,\n"
+                "two FADD and FSTP, FCOMPP and FNSTSW); the square root's second floor also moves each\n"
+                "counter store through a general register, as a store returning the single must\n");
+    const auto line = [&](const char* pass, const char* floor) {
+        if (const double ratio = bench::ratioOf(figures, pass, floor); ratio > 0)
+            std::printf("%-36s / %-34s = %.2f\n", pass, floor, ratio);
+    };
+    line("sinePassLayer/coprocessor", "sinePassBare");
+    line("sinePassLayer/software", "sinePassBare");
+    line("squareRootPassLayer/coprocessor", "squareRootPassBare");
+    line("squareRootPassLayer/coprocessor", "squareRootPassBareThroughRegister");
+    line("squareRootPassLayer/software", "squareRootPassBare");
+}
 
-private:
-    std::map<std::string, double> ns;
-};
 
 }  // namespace
 }  // namespace tarvenox
 
-int main(int argc, char** argv) {
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    tarvenox::RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    benchmark::Shutdown();
-    return 0;
-}
+int main(int argc, char** argv) { return tarvenox::bench::runWithSummary(argc, argv, &tarvenox::summary); }

@@ -25,6 +25,7 @@
 #include "platform/machine/presenter.h"
 #include "platform/screen/display.h"
 #include "platform/screen/screen_model.h"
+#include "ratio_reporter.h"
 
 namespace tarvenox {
 namespace {
@@ -189,42 +190,17 @@ BENCHMARK(sinePassVersusBare)->ArgName("software")->Arg(coprocessor)->Arg(softwa
 BENCHMARK(squareRootPassVersusBare)->ArgName("software")->Arg(coprocessor)->Arg(software);
 BENCHMARK(wholeRun)->ArgName("software")->Arg(coprocessor)->Arg(software)->Unit(benchmark::kMillisecond);
 
-// The ratios again after the table, with what their floor holds.
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override {
-        for (const auto& run : runs) {
-            const auto ratio = run.counters.find("ratio");
-            if (!run.error_occurred && ratio != run.counters.end())
-                lines[run.benchmark_name()] = {run.counters.at("pass_ns"), run.counters.at("bare_ns"), ratio->second};
-        }
-        ConsoleReporter::ReportRuns(runs);
-    }
-    void Finalize() override {
-        ConsoleReporter::Finalize();
-        std::printf("\nfloor: the pass's x87 instructions as bare asm (function and store, two colour conversions,\n"
-                    "the number output's scaling of the counter, two additions and stores, the comparison with FUCOMPP and FNSTSW),\n"
-                    "the digits from the scaled counter (one multiply, digit pairs), a bare copy of the same cells\n");
-        for (const auto& [name, line] : lines)
-            std::printf("%-34s pass %7.1f ns  floor %6.1f ns  ratio %.2f\n", name.c_str(), line.pass, line.bare,
-                        line.ratio);
-    }
-
-private:
-    struct Line {
-        double pass, bare, ratio;
-    };
-    std::map<std::string, Line> lines;
-};
+void summary(const bench::Figures& figures) {
+    std::printf("\nfloor: the pass's x87 instructions as bare asm (function and store, two colour conversions,\n"
+                "the number output's scaling of the counter, two additions and stores, the comparison with FUCOMPP and FNSTSW),\n"
+                "the digits from the scaled counter (one multiply, digit pairs), a bare copy of the same cells\n");
+    for (const auto& [name, run] : figures)
+        if (run.counters.count("ratio"))
+            std::printf("%-34s pass %7.1f ns  floor %6.1f ns  ratio %.2f\n", name.c_str(), run.counter("pass_ns"),
+                        run.counter("bare_ns"), run.counter("ratio"));
+}
 
 }  // namespace
 }  // namespace tarvenox
 
-int main(int argc, char** argv) {
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    tarvenox::RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    benchmark::Shutdown();
-    return 0;
-}
+int main(int argc, char** argv) { return tarvenox::bench::runWithSummary(argc, argv, &tarvenox::summary); }

@@ -15,6 +15,7 @@
 #include "bare_number.h"
 #include "platform/arith/unit_choice.h"
 #include "platform/number/number_output.h"
+#include "ratio_reporter.h"
 
 namespace {
 
@@ -97,37 +98,20 @@ BENCHMARK(toCharsCounter);
 BENCHMARK(formatNumberFraction);
 BENCHMARK(toCharsFraction);
 
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override {
-        for (const auto& run : runs)
-            if (!run.error_occurred) ns[run.benchmark_name()] = run.GetAdjustedRealTime();
-        ConsoleReporter::ReportRuns(runs);
-    }
-    void Finalize() override {
-        ConsoleReporter::Finalize();
-        std::printf("\nfloor: the number output's x87 instructions bare, the digits by one multiply and digit pairs\n");
-        const auto ratio = [&](const char* a, const char* b) {
-            return ns.count(a) && ns.count(b) && ns[b] > 0 ? ns[a] / ns[b] : 0.0;
-        };
-        std::printf("counter: formatNumber / floor = %.2f (NO87: %.2f); / to_chars (peer) = %.2f\n",
-                    ratio("formatNumberCounter", "bareCounter"), ratio("formatNumberCounterSoftware", "bareCounter"),
-                    ratio("formatNumberCounter", "toCharsCounter"));
-        std::printf("fraction: formatNumber / to_chars (peer) = %.2f\n", ratio("formatNumberFraction", "toCharsFraction"));
-    }
+void summary(const tarvenox::bench::Figures& figures) {
+    std::printf("\nfloor: the number output's x87 instructions bare, the digits by one multiply and digit pairs\n");
+    std::printf("counter: formatNumber / floor = %.2f (NO87: %.2f); / to_chars (peer) = %.2f\n",
+                tarvenox::bench::ratioOf(figures, "formatNumberCounter", "bareCounter"),
+                tarvenox::bench::ratioOf(figures, "formatNumberCounterSoftware", "bareCounter"),
+                tarvenox::bench::ratioOf(figures, "formatNumberCounter", "toCharsCounter"));
+    std::printf("fraction: formatNumber / to_chars (peer) = %.2f\n",
+                tarvenox::bench::ratioOf(figures, "formatNumberFraction", "toCharsFraction"));
+}
 
-private:
-    std::map<std::string, double> ns;
-};
 
 }  // namespace
 
 int main(int argc, char** argv) {
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
     tarvenox::selectArithmeticMode(tarvenox::ArithmeticMode::coprocessor);
-    RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    benchmark::Shutdown();
-    return 0;
+    return tarvenox::bench::runWithSummary(argc, argv, &summary);
 }

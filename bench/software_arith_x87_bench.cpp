@@ -22,6 +22,7 @@
 #include "platform/arith/native_checked.h"
 #include "platform/arith/software_unit.h"
 #include "platform/arith/unit_choice.h"
+#include "ratio_reporter.h"
 
 namespace tarvenox {
 namespace {
@@ -277,65 +278,29 @@ void softwareSine(benchmark::State& state) {
 BENCHMARK(x87Sine)->Name("sine/throughput/x87");
 BENCHMARK(softwareSine)->Name("sine/throughput/software");
 
-// The table of ratios after the usual one.
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override {
-        for (const auto& run : runs) {
-            if (run.error_occurred) continue;
-            const std::string name = run.benchmark_name();
-            const auto cycles = run.counters.find("cycles_per_op");
-            const auto ns = run.counters.find("ns_per_op");
-            if (cycles != run.counters.end()) figures[name].cycles = cycles->second;
-            if (ns != run.counters.end()) figures[name].nanoseconds = ns->second * 1e9;
-        }
-        ConsoleReporter::ReportRuns(runs);
-    }
-    void Finalize() override {
-        ConsoleReporter::Finalize();
-        const bool cycles = bench::cycleCounter().available();
-        std::printf("\nfloor: the bare x87 instruction on a value kept in the register stack (asm loop; FXCH\n"
-                    "between four chains for throughput); the software unit in the same operand form\n");
-        std::printf("%-20s %-11s %10s %10s %8s   (%s per operation)\n", "operation", "kind", "x87", "software",
-                    "ratio", cycles ? "cycles" : "ns");
-        for (const char* operation :
-             {"add", "multiply", "divide", "squareRoot+multiply", "multiplyValues", "addValues", "sine"}) {
-            for (const char* kind : {"latency", "throughput"}) {
-                const std::string base = std::string(operation) + "/" + kind + "/";
-                const auto native = figures.find(base + "x87");
-                const auto software = figures.find(base + "software");
-                if (native == figures.end() || software == figures.end()) continue;
-                const double x = cycles ? native->second.cycles : native->second.nanoseconds;
-                const double s = cycles ? software->second.cycles : software->second.nanoseconds;
-                std::printf("%-20s %-11s %10.2f %10.2f %8.2f\n", operation, kind, x, s, x > 0 ? s / x : 0);
-            }
-        }
-        const auto pass = [&](const char* name) {
-            const auto found = figures.find(name);
-            return found == figures.end() ? 0.0 : found->second.nanoseconds;
-        };
-        if (pass("sinePassCoprocessor") > 0 && pass("sinePassSoftwareUnit") > 0)
-            std::printf("sine pass arithmetic: software / x87 = %.2f; through the operations / the unit called "
-                        "directly (its floor) = %.2f\n",
-                        pass("sinePassSoftware") / pass("sinePassCoprocessor"),
-                        pass("sinePassSoftware") / pass("sinePassSoftwareUnit"));
-    }
-
-private:
-    struct Figures {
-        double cycles = 0, nanoseconds = 0;
+void summary(const bench::Figures& figures) {
+    const bool cycles = bench::cycleCounter().available();
+    std::printf("\nfloor: the bare x87 instruction on a value kept in the register stack (asm loop; FXCH\n"
+                "between four chains for throughput); the software unit in the same operand form\n");
+    std::printf("%-20s %-11s %10s %10s %8s   (%s per operation)\n", "operation", "kind", "x87", "software", "ratio",
+                cycles ? "cycles" : "ns");
+    const auto figure = [&](const bench::RunFigures& run) {
+        return cycles ? run.counter("cycles_per_op") : run.counter("ns_per_op") * 1e9;
     };
-    std::map<std::string, Figures> figures;
-};
+    for (const char* operation :
+         {"add", "multiply", "divide", "squareRoot+multiply", "multiplyValues", "addValues", "sine"}) {
+        for (const char* kind : {"latency", "throughput"}) {
+            const std::string base = std::string(operation) + "/" + kind + "/";
+            const auto native = figures.find(base + "x87");
+            const auto software = figures.find(base + "software");
+            if (native == figures.end() || software == figures.end()) continue;
+            const double x = figure(native->second), s = figure(software->second);
+            std::printf("%-20s %-11s %10.2f %10.2f %8.2f\n", operation, kind, x, s, x > 0 ? s / x : 0);
+        }
+    }
+}
 
 }  // namespace
 }  // namespace tarvenox
 
-int main(int argc, char** argv) {
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    tarvenox::RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    benchmark::Shutdown();
-    return 0;
-}
+int main(int argc, char** argv) { return tarvenox::bench::runWithSummary(argc, argv, &tarvenox::summary); }

@@ -17,6 +17,7 @@
 #include "platform/arith/native_unit.h"
 #include "platform/arith/software_unit.h"
 #include "platform/arith/unit_choice.h"
+#include "ratio_reporter.h"
 
 namespace tarvenox {
 namespace {
@@ -121,35 +122,18 @@ BENCHMARK(sinePassCoprocessor);
 BENCHMARK(sinePassSoftware);
 BENCHMARK(sinePassSoftwareUnit);
 
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override {
-        for (const auto& run : runs)
-            if (!run.error_occurred) ns[run.benchmark_name()] = run.GetAdjustedRealTime();
-        ConsoleReporter::ReportRuns(runs);
-    }
-    void Finalize() override {
-        ConsoleReporter::Finalize();
-        std::printf("\nfloor: the software unit called directly with the status tests the operations make "
-                    "(sinePassSoftwareUnit)\n");
-        if (ns["sinePassCoprocessor"] > 0 && ns["sinePassSoftwareUnit"] > 0)
-            std::printf("sine pass arithmetic: software / x87 = %.2f; through the operations / floor = %.2f\n",
-                        ns["sinePassSoftware"] / ns["sinePassCoprocessor"],
-                        ns["sinePassSoftware"] / ns["sinePassSoftwareUnit"]);
-    }
+void summary(const bench::Figures& figures) {
+    std::printf("\nfloor: the software unit called directly with the status tests the operations make "
+                "(sinePassSoftwareUnit)\n");
+    const double software = bench::ratioOf(figures, "sinePassSoftware", "sinePassCoprocessor");
+    const double floor = bench::ratioOf(figures, "sinePassSoftware", "sinePassSoftwareUnit");
+    if (software > 0 && floor > 0)
+        std::printf("sine pass arithmetic: software / x87 = %.2f; through the operations / floor = %.2f\n", software,
+                    floor);
+}
 
-private:
-    std::map<std::string, double> ns;
-};
 
 }  // namespace
 }  // namespace tarvenox
 
-int main(int argc, char** argv) {
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    tarvenox::RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    benchmark::Shutdown();
-    return 0;
-}
+int main(int argc, char** argv) { return tarvenox::bench::runWithSummary(argc, argv, &tarvenox::summary); }
