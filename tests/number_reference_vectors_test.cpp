@@ -140,31 +140,13 @@ TEST_F(ReferenceVectors, SinglesThroughLoadAndStoreMatchTheX87) {
     EXPECT_EQ(sweep(1ull << 32, [](std::uint64_t i) { return loadStoreItem(std::uint32_t(i)); }), sums["loadStore"]);
 }
 
-std::uint32_t clockHundredth = 0;
-TimeOfDay clockReading() {
-    std::uint32_t n = clockHundredth;
-    return TimeOfDay{int(n / 360000), int(n / 6000 % 60), int(n / 100 % 60), int(n % 100)};
-}
-
 TEST_F(ReferenceVectors, EveryClockReadingAndNumberTextMatchesTheX87) {
     std::map<std::string, std::uint64_t> sums = readChecksums();
     ASSERT_TRUE(sums.count("clock") && sums.count("texts"));
     selectArithmeticMode(ArithmeticMode::software);
-    setClockSource(&clockReading);
-    std::uint64_t clock = 0;
-    for (clockHundredth = 0; clockHundredth < vectors::hundredthsPerDay; ++clockHundredth)
-        clock += vectors::clockItem(clockHundredth, timerSeconds().bits);
-    setClockSource(nullptr);
-    EXPECT_EQ(clock, sums["clock"]);
-
-    std::uint64_t texts = 0;
-    char text[longestNumberText];
-    for (std::uint32_t i = 0; i < vectors::textPatternCount; ++i) {
-        std::uint32_t bits = vectors::textPattern(i);
-        texts += vectors::textItem(bits, text, writeNumberText(singleFromBits(bits), text));
-    }
+    EXPECT_EQ(vectors::clockChecksum(), sums["clock"]);
+    EXPECT_EQ(vectors::textChecksum(), sums["texts"]);
     resetArithmeticUnit();
-    EXPECT_EQ(texts, sums["texts"]);
 }
 
 }  // namespace

@@ -10,7 +10,9 @@
 #include <cstdlib>
 #include <string>
 
+#include "platform/arith/clock.h"
 #include "platform/arith/working_value.h"
+#include "platform/number/number_text.h"
 
 namespace tarvenox::vectors {
 
@@ -117,6 +119,36 @@ inline std::uint32_t sampledSingle(std::uint64_t index) {
 inline bool longRun() {
     const char* flag = std::getenv("TARVENOX_LONG");
     return flag != nullptr && *flag != '\0' && *flag != '0';
+}
+
+namespace detail {
+inline std::uint32_t clockHundredth = 0;
+inline TimeOfDay clockReading() {
+    const std::uint32_t n = clockHundredth;
+    return TimeOfDay{int(n / 360000), int(n / 6000 % 60), int(n / 100 % 60), int(n % 100)};
+}
+}  // namespace detail
+
+// The checksum of timerSeconds over every hundredth of the day, on the unit
+// in use; the system clock is the source again afterwards.
+inline std::uint64_t clockChecksum() {
+    setClockSource(&detail::clockReading);
+    std::uint64_t sum = 0;
+    for (detail::clockHundredth = 0; detail::clockHundredth < hundredthsPerDay; ++detail::clockHundredth)
+        sum += clockItem(detail::clockHundredth, timerSeconds().bits);
+    setClockSource(nullptr);
+    return sum;
+}
+
+// The checksum of the number texts of every pattern, on the unit in use.
+inline std::uint64_t textChecksum() {
+    std::uint64_t sum = 0;
+    char text[longestNumberText];
+    for (std::uint32_t i = 0; i < textPatternCount; ++i) {
+        const std::uint32_t bits = textPattern(i);
+        sum += textItem(bits, text, writeNumberText(singleFromBits(bits), text));
+    }
+    return sum;
 }
 
 }  // namespace tarvenox::vectors

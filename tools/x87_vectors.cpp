@@ -196,12 +196,6 @@ std::uint64_t sweep(std::uint64_t count, unsigned threads, Item item) {
     return total;
 }
 
-std::uint32_t clockHundredth = 0;
-TimeOfDay clockReading() {
-    std::uint32_t n = clockHundredth;
-    return TimeOfDay{int(n / 360000), int(n / 6000 % 60), int(n / 100 % 60), int(n % 100)};
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -254,18 +248,8 @@ int main(int argc, char** argv) {
         all ? sweep(1ull << 32, threads, [&](std::uint64_t i) { return loadStoreItem(std::uint32_t(i)); }) : 0;
 
     selectArithmeticMode(ArithmeticMode::coprocessor);
-    setClockSource(&clockReading);
-    std::uint64_t clock = 0;
-    for (clockHundredth = 0; clockHundredth < vectors::hundredthsPerDay; ++clockHundredth)
-        clock += vectors::clockItem(clockHundredth, timerSeconds().bits);
-    setClockSource(nullptr);
-
-    std::uint64_t texts = 0;
-    char text[longestNumberText];
-    for (std::uint32_t i = 0; i < vectors::textPatternCount; ++i) {
-        std::uint32_t bits = vectors::textPattern(i);
-        texts += vectors::textItem(bits, text, writeNumberText(singleFromBits(bits), text));
-    }
+    const std::uint64_t clock = vectors::clockChecksum();
+    const std::uint64_t texts = vectors::textChecksum();
     resetArithmeticUnit();
 
     std::FILE* sums = std::fopen((folder + "/checksums.txt").c_str(), "w");
