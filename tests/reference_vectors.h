@@ -13,6 +13,7 @@
 #include "platform/arith/clock.h"
 #include "platform/arith/working_value.h"
 #include "platform/number/number_text.h"
+#include "support/random_bits.h"
 
 namespace tarvenox::vectors {
 
@@ -65,11 +66,7 @@ inline WorkingValue resultOf(const Case& c) { return makeWorkingValue(c.resultSi
 
 // The sweeps' checksums are sums of one mixed word per item, so that threads
 // may add their shares in any order.
-inline std::uint64_t mix(std::uint64_t z) {
-    z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
-    z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
-    return z ^ (z >> 31);
-}
+inline std::uint64_t mix(std::uint64_t z) { return testing::mixBits(z); }
 
 // One single through load and store: the working value, the stored bits and
 // both status sets.

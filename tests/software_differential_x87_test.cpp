@@ -15,22 +15,14 @@
 
 #include "platform/arith/software_unit.h"
 #include "support/software_x87_oracle.h"
+#include "support/random_bits.h"
 
 namespace tarvenox {
 namespace {
 
 namespace sw = software;
 
-struct Random {
-    std::uint64_t state;
-    std::uint64_t next() {
-        std::uint64_t z = (state += 0x9E3779B97F4A7C15ull);
-        z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
-        z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
-        return z ^ (z >> 31);
-    }
-    unsigned below(unsigned n) { return unsigned((next() >> 32) * n >> 32); }
-};
+using testing::Random;
 
 WorkingValue value(std::uint16_t signExponent, std::uint64_t significand) {
     return makeWorkingValue(signExponent, significand);

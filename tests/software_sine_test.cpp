@@ -15,6 +15,7 @@
 #include <mpfr.h>
 
 #include "platform/arith/software_unit.h"
+#include "support/random_bits.h"
 
 namespace tarvenox {
 namespace {
@@ -28,15 +29,7 @@ bool longRun() {
     return flag != nullptr && *flag != '\0' && *flag != '0';
 }
 
-struct Random {
-    std::uint64_t state;
-    std::uint64_t next() {
-        std::uint64_t z = (state += 0x9E3779B97F4A7C15ull);
-        z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
-        z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
-        return z ^ (z >> 31);
-    }
-};
+using testing::Random;
 
 // MPFR numbers at a precision far above the working format's.
 class Exact {

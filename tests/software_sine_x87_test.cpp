@@ -8,6 +8,7 @@
 
 #include "platform/arith/software_unit.h"
 #include "support/software_x87_oracle.h"
+#include "support/random_bits.h"
 
 namespace tarvenox {
 namespace {
@@ -16,15 +17,7 @@ namespace sw = software;
 
 constexpr std::uint32_t quarterPiSingle = 0x3F490FDB;  // the single nearest pi/4, just above it
 
-struct Random {
-    std::uint64_t state;
-    std::uint64_t next() {
-        std::uint64_t z = (state += 0x9E3779B97F4A7C15ull);
-        z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
-        z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
-        return z ^ (z >> 31);
-    }
-};
+using testing::Random;
 
 WorkingValue loaded(std::uint32_t bits) { return sw::load(Single{bits}); }
 

@@ -19,6 +19,7 @@
 #include "platform/number/number_text.h"
 #include "reference_vectors.h"
 #include "support/software_x87_oracle.h"
+#include "support/random_bits.h"
 
 namespace {
 
@@ -26,11 +27,7 @@ using namespace tarvenox;
 using vectors::Case;
 using vectors::Operation;
 
-struct Random {
-    std::uint64_t state;
-    std::uint64_t next() { return vectors::mix(state += 0x9E3779B97F4A7C15ull); }
-    unsigned below(unsigned n) { return unsigned((next() >> 32) * n >> 32); }
-};
+using testing::Random;
 
 // Edges: zeros, denormals, the largest single, int16 limits and halves, near
 // 2^31, the program's constants, and the special values.
