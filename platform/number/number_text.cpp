@@ -18,6 +18,7 @@
 #include "platform/arith/native_unit.h"
 #endif
 #include "platform/arith/software_unit.h"
+#include "platform/arith/wide_multiply.h"
 #include "platform/number/number_text.h"
 
 namespace tarvenox {
@@ -246,10 +247,14 @@ std::size_t writeNumberText(Single value, char* out) {
 
     // f rounded may reach 1, and v beyond it: then the seven digits carry.
     const WorkingValue v = scaledForDigits(Single{magnitude}, point);
-    // floor(v * 10^7 + 1/2), v = significand * 2^-shift, 0.0625 <= v < 2.
+    // floor(v * 10^7 + 1/2), v = significand * 2^-shift, 0.0625 <= v < 2,
+    // so 63 <= shift <= 67. The product lies below 2^88 and the half added
+    // is a multiple of 2^32: its bits from the 32nd on, in one word, give
+    // the same result without a 128-bit shift (a library call on wasm32).
     const int shift = 63 + 16383 - biasedExponentOf(v);
-    const u32 rounded =
-        static_cast<u32>((u128{v.significand} * sevenDigitCarry + (u128{1} << (shift - 1))) >> shift);
+    const wide::Words product = wide::productWords(v.significand, sevenDigitCarry);
+    const u64 top = (product.high << 32) | (product.low >> 32);
+    const u32 rounded = static_cast<u32>((top + (u64{1} << (shift - 33))) >> (shift - 32));
     Digits digits;
     if (rounded >= sevenDigitCarry) [[unlikely]] {
         std::memcpy(digits.text, "10000000", 8);
