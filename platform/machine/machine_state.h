@@ -24,6 +24,7 @@ struct MachineHooks {
     ExitFunction exit = nullptr;          // nullptr: flush stdio and _exit
     CrashCleanup crashCleanup = nullptr;  // nullptr: nothing before the presenter
     ScreenShownObserver screenShown = nullptr;
+    ShownWork afterShown = nullptr;       // nullptr: nothing held back
     JobControlHooks jobControl{};         // nothing: the process only stops
     WaitFunction wait = nullptr;          // nullptr: poll(2)
 };
