@@ -71,7 +71,7 @@ TARVENOX_ENTRY void setScreenMode(OptionalArgument mode, OptionalArgument colour
         for (auto& row : model.drawnColours) row.fill(DrawnColours{});
         if (keep == 0) {
             for (auto& row : model.text) row.fill(TextCell{});
-            for (auto& page : model.pages) page.fill(0);
+            for (auto& page : model.pages) clearPlane(page);
             model.cursor.row = 1;
             model.cursor.column = 1;
         }
@@ -94,7 +94,7 @@ TARVENOX_ENTRY void clearScreen() {
     servicePresenter();
     ScreenModel& model = screenModel();
     clearTextCells(model);
-    model.pages[model.activePage].fill(0);
+    clearPlane(model.pages[model.activePage]);
     model.cursor.row = 1;
     model.cursor.column = 1;
     changed(model);

@@ -67,6 +67,11 @@ void fillRectangle(ScreenModel& model, int x1, int y1, int x2, int y2, int colou
     const int bottom = std::min(std::max(y1, y2), lastY);
     if (left > right || top > bottom) return;
     GraphicsPlane& page = model.pages[model.activePage];
+    if (left == 0 && right == lastX) {  // whole rows: one run, left as it is where it has the colour
+        fillPixels(page.data() + top * screenWidth, static_cast<std::size_t>(bottom - top + 1) * screenWidth,
+                   static_cast<std::uint8_t>(colour));
+        return;
+    }
     for (int y = top; y <= bottom; ++y)
         std::memset(page.data() + y * screenWidth + left, colour, static_cast<std::size_t>(right - left + 1));
 }

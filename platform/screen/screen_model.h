@@ -94,6 +94,14 @@ inline ScreenModel& screenModel() { return theScreenModel; }
 // Back to the state before the first setScreenMode (tests); version still grows.
 void resetScreenModel();
 
+// length pixels from pixels on to colour, writing only the blocks that are
+// not that colour already: memory never drawn on stays untouched, so at
+// start-up it is not even faulted in.
+void fillPixels(std::uint8_t* pixels, std::size_t length, std::uint8_t colour);
+
+// Every pixel of the plane to colour 0, as fillPixels.
+void clearPlane(GraphicsPlane& plane);
+
 // The colour in effect, whole: what setColor set and the ink it made. Kept
 // by a writer that uses colours of its own (the console) and put back
 // exactly, including the colour after a screen mode change, which setColor

@@ -59,7 +59,7 @@ void clearTextCells(ScreenModel& model) {
     if (paintsText(model)) {
         for (auto& row : model.drawnColours) row.fill(DrawnColours{});
         // Clearing the text rows paints their blocks black: the whole page.
-        model.pages[model.activePage].fill(0);
+        clearPlane(model.pages[model.activePage]);
     }
 }
 
