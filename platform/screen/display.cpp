@@ -139,7 +139,7 @@ TARVENOX_ENTRY void lineEnd() {
     changed(model);
 }
 
-TARVENOX_ENTRY void printText(std::string_view shiftJis) {
+void screen::printTextGeneral(std::string_view shiftJis) {
     if (presenterDue) [[unlikely]]
         return printTextServing(shiftJis);
     ScreenModel& model = screenModel();
