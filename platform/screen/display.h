@@ -135,13 +135,13 @@ namespace screen {
     TextCell* cell = &model.text[model.cursor.row - 1][start - 1];
     const std::uint64_t code = std::uint64_t{static_cast<std::uint8_t>(text[0])} << 8 |
                                static_cast<std::uint8_t>(text[1]) | inkCellBits(model);
-    if (start > 1 && cell->half == CellHalf::right) {
+    if (start > 1 && cell->half == CellHalf::right) [[unlikely]] {
         cell[-1].character = 0x20;
         cell[-1].half = CellHalf::single;
     }
     putCellAndNext(cell, code | std::uint64_t{static_cast<std::uint8_t>(CellHalf::left)} << 16);
     putLastCell(cell + 1, code | std::uint64_t{static_cast<std::uint8_t>(CellHalf::right)} << 16);
-    if (start + 2 <= textColumns && cell[2].half == CellHalf::right) {
+    if (start + 2 <= textColumns && cell[2].half == CellHalf::right) [[unlikely]] {
         cell[2].character = 0x20;
         cell[2].half = CellHalf::single;
     }

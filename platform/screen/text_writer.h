@@ -97,17 +97,18 @@ inline void putLastCell(TextCell* cell, std::uint64_t bits) {
 [[gnu::always_inline]] inline bool writeWordAndBlankWithinRow(ScreenModel& model, std::uint64_t characters,
                                                              std::size_t length) {
     const int start = model.cursor.column;
-    if (model.mode == 87 || length + 1 > static_cast<std::size_t>(textColumns + 1 - start)) return false;
+    if (model.mode == 87 || length + 1 > static_cast<std::size_t>(textColumns + 1 - start)) [[unlikely]]
+        return false;
     TextCell* cell = &model.text[model.cursor.row - 1][start - 1];
     const std::uint64_t ink = inkCellBits(model);
-    if (start > 1 && cell->half == CellHalf::right) {
+    if (start > 1 && cell->half == CellHalf::right) [[unlikely]] {
         cell[-1].character = 0x20;
         cell[-1].half = CellHalf::single;
     }
     for (std::size_t i = 0; i < length; ++i, characters >>= 8) putCellAndNext(cell + i, (characters & 0xFF) | ink);
     putLastCell(cell + length, 0x20 | ink);
     const int end = start + static_cast<int>(length) + 1;
-    if (end <= textColumns && cell[length + 1].half == CellHalf::right) {
+    if (end <= textColumns && cell[length + 1].half == CellHalf::right) [[unlikely]] {
         cell[length + 1].character = 0x20;
         cell[length + 1].half = CellHalf::single;
     }
