@@ -33,7 +33,7 @@ bool fitsInt16(Single value) {
 }
 
 void setInk(ScreenModel& model, int foreground, int background) {
-    storeInk(model, inkOf(foreground, background), foreground, background);
+    storeInk(model, foreground, background);
 }
 
 void changed(ScreenModel& model) { ++model.version; }

@@ -110,7 +110,7 @@ namespace screen {
     ScreenModel& model = screenModel();
     model.foreground = fg;
     model.background = bg;
-    storeInk(model, inkOf(fg, bg), fg, bg);
+    storeInk(model, fg, bg);
 }
 
 }  // namespace screen
