@@ -33,7 +33,7 @@ bool fitsInt16(Single value) {
 }
 
 void setInk(ScreenModel& model, int foreground, int background) {
-    storeInk(model, inkOf(foreground, background), foreground, background);
+    storeInk(model, foreground, background);
 }
 
 void changed(ScreenModel& model) { ++model.version; }
@@ -139,7 +139,7 @@ TARVENOX_ENTRY void lineEnd() {
     changed(model);
 }
 
-TARVENOX_ENTRY void printText(std::string_view shiftJis) {
+void screen::printTextGeneral(std::string_view shiftJis) {
     if (presenterDue) [[unlikely]]
         return printTextServing(shiftJis);
     ScreenModel& model = screenModel();
