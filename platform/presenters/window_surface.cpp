@@ -108,6 +108,16 @@ void WindowSurface::destroy() {
 
 bool WindowSurface::pollEvent(SDL_Event& event) { return window != nullptr && SDL_PollEvent(&event) != 0; }
 
+bool WindowSurface::waitEvent(SDL_Event& event, unsigned timeoutMs) {
+    return window != nullptr && SDL_WaitEventTimeout(&event, static_cast<int>(timeoutMs)) != 0;
+}
+
+void WindowSurface::wakeWaitingThread() {
+    SDL_Event wake{};
+    wake.type = SDL_USEREVENT;
+    SDL_PushEvent(&wake);
+}
+
 void WindowSurface::draw(const ScreenModel& model, bool blinkLit) {
     if (renderer == nullptr) return;
     composeFrame(model, blinkLit, frame.data());
