@@ -31,6 +31,11 @@ constexpr double minimumFrameGapMs = 1000.0 / framesPerSecond - 4;
 // window's thread and the display server then leave the processors to the
 // timed loops.
 constexpr double mostPresentingShare = 0.1;
+// For this long after a snapshot came, the window's thread looks for the next
+// one each frame by itself, so that the program's thread hands snapshots over
+// without a call into SDL; after that it sleeps until it is woken.
+constexpr std::uint64_t lingerMs = 100;
+constexpr unsigned frameCheckMs = 1000 / framesPerSecond;
 
 // The signals sent to the process (STOP, the frame clock, the terminal's)
 // go to the program's thread; faults stay with the thread that makes them.
@@ -97,7 +102,7 @@ void WindowPresenter::shutdown() {
     {
         std::lock_guard held(lock);
         quitting = true;
-        wakeWindowThread();
+        wakeWindowThread(true);
     }
     thread.join();
 }
@@ -126,11 +131,21 @@ void WindowPresenter::run(const Options& options) {
     bool first = true;
     for (;;) {
         if (!first) {
-            // A handover posts a wake after it is made, so one made while
-            // this thread was busy ends the wait at once.
+            // A handover posts a wake after it is made (a snapshot only while
+            // this thread sleeps long), so one made while this thread was
+            // busy ends the wait at once.
+            unsigned timeout = nextWaitMs();
+            bool wait = true;
+            if (WindowSurface::ticksMs() - lastSnapshotMs < lingerMs) {
+                timeout = std::min(timeout, frameCheckMs);
+            } else {
+                sleepingLong.store(true);
+                wait = !pendingFresh;  // handed over before the store, without a wake
+            }
             held.unlock();
             SDL_Event event;
-            if (surface.waitEvent(event, nextWaitMs())) applyHere(translateWindowEvent(event));
+            if (wait && surface.waitEvent(event, timeout)) applyHere(translateWindowEvent(event));
+            sleepingLong.store(false);
             wakePosted.store(false);
             held.lock();
         }
@@ -140,6 +155,7 @@ void WindowPresenter::run(const Options& options) {
             std::swap(pending, shown);
             pendingFresh = false;
             frameOutdated = true;
+            lastSnapshotMs = WindowSurface::ticksMs();
         }
         const std::uint64_t settling = settleAsked;
         held.unlock();
@@ -258,7 +274,8 @@ bool WindowPresenter::handOverForWait() {
     return true;
 }
 
-void WindowPresenter::wakeWindowThread() {
+void WindowPresenter::wakeWindowThread(bool evenIfLingering) {
+    if (!evenIfLingering && !sleepingLong.load()) return;  // it looks by itself within a frame
     if (eventsUp && !wakePosted.exchange(true)) WindowSurface::wakeWaitingThread();
 }
 
@@ -276,7 +293,7 @@ bool WindowPresenter::postSnapshot(bool mayWait) {
     std::swap(staging, pending);
     pendingFresh = true;
     wantsFrame.store(false, std::memory_order_relaxed);
-    wakeWindowThread();
+    wakeWindowThread(false);
     postedVersion = version;
     return true;
 }
@@ -300,7 +317,7 @@ void WindowPresenter::callOnWindowThread(const std::function<void()>& work) {
     std::unique_lock held(lock);
     if (ended) return;
     call = &work;
-    wakeWindowThread();
+    wakeWindowThread(true);
     done.wait(held, [&] { return call == nullptr || ended; });
 }
 
@@ -309,7 +326,7 @@ void WindowPresenter::settle() {
     if (screenModel().version != postedVersion) postSnapshot(true);
     std::unique_lock held(lock);
     const std::uint64_t ticket = ++settleAsked;
-    wakeWindowThread();
+    wakeWindowThread(true);
     done.wait(held, [&] { return settleDone >= ticket || ended; });
 }
 

@@ -87,8 +87,9 @@ private:
     // thread holds the handover at that moment.
     bool postSnapshot(bool mayWait);
     void drainKeys();
-    // With the lock held: ends the window thread's wait for events.
-    void wakeWindowThread();
+    // With the lock held: ends the window thread's wait for events; without
+    // evenIfLingering only when it sleeps past the next frame.
+    void wakeWindowThread(bool evenIfLingering);
     // Runs work on the window's thread and waits for it.
     void callOnWindowThread(const std::function<void()>& work);
 
@@ -99,6 +100,7 @@ private:
     bool shownLit = true;
     bool frameOutdated = true;  // shown holds a snapshot not yet presented
     std::uint64_t lastPresentMs = 0;
+    std::uint64_t lastSnapshotMs = 0;
     double frameCostMs = 0;  // compose and present, smoothed
 
     // Handed over under the lock. The window's thread is woken by an SDL
@@ -116,6 +118,7 @@ private:
     std::vector<KeyText> typed;
 
     std::atomic<bool> wakePosted{false};  // a wake is on its way, not yet taken
+    std::atomic<bool> sleepingLong{false};  // past the next frame: a snapshot must wake it
     std::atomic<bool> keysWaiting{false};
     std::atomic<bool> wantsFrame{true};  // the window could present a new snapshot now
     std::atomic<bool> keysEnabled{true};
