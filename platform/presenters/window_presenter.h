@@ -6,8 +6,9 @@
 // the program's thread, hands a snapshot over when the model changed and the
 // window is ready for a frame, and moves typed keys to pushKey; it never
 // waits for the window's thread. That thread sleeps on the display's events
-// until a handover, a key or the next blink phase, and wakes the program's
-// waits itself for keys and STOP.
+// until a handover, a key or the next blink phase (while snapshots flow, it
+// looks for the next one each frame instead of being woken), and wakes the
+// program's waits itself for keys and STOP.
 #include <atomic>
 #include <condition_variable>
 #include <cstdint>
