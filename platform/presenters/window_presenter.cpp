@@ -51,7 +51,10 @@ sigset_t processSignals() {
 WindowPresenter::WindowPresenter()
     : pending(std::make_unique<ScreenModel>()),
       shown(std::make_unique<ScreenModel>()),
-      staging(std::make_unique<ScreenModel>()) {}
+      staging(std::make_unique<ScreenModel>()) {
+    // No page held yet: the first snapshot into each copies its page.
+    for (ScreenModel* buffer : {pending.get(), shown.get(), staging.get()}) buffer->pagesVersion = ~std::uint64_t{0};
+}
 
 std::unique_ptr<WindowPresenter> WindowPresenter::open(const Options& options, std::string& whyNot) {
     std::unique_ptr<WindowPresenter> presenter(new WindowPresenter);

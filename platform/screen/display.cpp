@@ -72,6 +72,7 @@ TARVENOX_ENTRY void setScreenMode(OptionalArgument mode, OptionalArgument colour
         if (keep == 0) {
             for (auto& row : model.text) row.fill(TextCell{});
             for (auto& page : model.pages) page.fill(0);
+            ++model.pagesVersion;
             model.cursor.row = 1;
             model.cursor.column = 1;
         }
@@ -94,7 +95,7 @@ TARVENOX_ENTRY void clearScreen() {
     servicePresenter();
     ScreenModel& model = screenModel();
     clearTextCells(model);
-    model.pages[model.activePage].fill(0);
+    pageToDraw(model).fill(0);
     model.cursor.row = 1;
     model.cursor.column = 1;
     changed(model);
