@@ -38,6 +38,8 @@ struct MachineState {
     bool outputClosed = false;  // closed at start-up: counts as redirected
     bool frameHandlerInstalled = false;  // stays installed once made
     bool frameClockRunning = false;
+    bool frameClockResting = false;
+    long framePeriodNs = 0;
     timer_t frameTimer{};
 };
 

@@ -72,6 +72,7 @@ TARVENOX_ENTRY void setScreenMode(OptionalArgument mode, OptionalArgument colour
         if (keep == 0) {
             for (auto& row : model.text) row.fill(TextCell{});
             for (auto& page : model.pages) clearPlane(page);
+            ++model.pagesVersion;
             model.cursor.row = 1;
             model.cursor.column = 1;
         }
@@ -94,7 +95,7 @@ TARVENOX_ENTRY void clearScreen() {
     servicePresenter();
     ScreenModel& model = screenModel();
     clearTextCells(model);
-    clearPlane(model.pages[model.activePage]);
+    clearPlane(pageToDraw(model));
     model.cursor.row = 1;
     model.cursor.column = 1;
     changed(model);

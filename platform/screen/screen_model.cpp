@@ -45,6 +45,7 @@ void resetScreenModel() {
     for (auto& row : m.drawnText) row.fill(TextCell{});
     for (auto& row : m.drawnColours) row.fill(DrawnColours{});
     for (auto& page : m.pages) clearPlane(page);
+    ++m.pagesVersion;
     m.activePage = 0;
     m.displayPage = 0;
     m.palette = defaultGraphicsPalette;

@@ -81,9 +81,18 @@ struct ScreenModel {
     // Bumped by every change a viewer could see; captures and presenters
     // compare it with the value they saw last.
     std::uint64_t version = 0;
+    // Bumped by every write into a graphics page, so that a copy of the shown
+    // page can be skipped when it holds that page already.
+    std::uint64_t pagesVersion = 0;
 
     const GraphicsPlane& shownPage() const { return pages[displayPage]; }
 };
+
+// The page drawn on, about to be written.
+inline GraphicsPlane& pageToDraw(ScreenModel& model) {
+    ++model.pagesVersion;
+    return model.pages[model.activePage];
+}
 
 // The one screen of the program, initialised at compile time (no order of
 // start-up to get wrong) and reached without a call: the display operations
