@@ -295,7 +295,8 @@ inline WorkingValue divideBySingleCore(bool sign, int leftExponent, std::uint64_
     std::uint64_t steps = (remainder >= right) + (remainder >= 2 * std::uint64_t(right));
     std::uint64_t quotient = estimate + steps;
     remainder -= steps * right;
-    if (exponent < 1 || exponent >= specialExponent || quotient == ~0ull) [[unlikely]]
+    // Rounding up never carries out: the quotient is all ones only by 1.0.
+    if (exponent < 1 || exponent >= specialExponent) [[unlikely]]
         return roundPack(sign, exponent, quotient,
                          (std::uint64_t((remainder << 1) > right) << 63) | (remainder != 0));
     if (remainder != 0) raiseFlags(precisionFlag);

@@ -1,9 +1,8 @@
 #pragma once
 // The square root, inline for a positive normal value: the 64-bit integer
-// root of the significand widened to 128 bits, from the double root of its
-// top bits refined by one step on the root with a reciprocal root from a
-// table and one Newton step, all in multiplications, then made
-// exact on the remainder; the remainder decides
+// root of the significand widened to 128 bits, from a reciprocal-root table
+// refined by two Newton steps and one step on the root itself, all in
+// multiplications, then made exact on the remainder; the remainder decides
 // the rounding (a root is never a tie). Zeros, denormals, negative values,
 // infinities and NaNs go out of line (software_square_root.cpp). Included by
 // software_unit.h.
@@ -44,22 +43,24 @@ inline constexpr auto reciprocalRootTable = [] {
 // floor(sqrt(n)) of n = high x 2^64 + low in [2^126, 2^128), with n - root^2.
 [[gnu::always_inline]] inline std::uint64_t integerSquareRoot(std::uint64_t high, std::uint64_t low,
                                                               u128& remainder) {
-    // The double root of the top 52 bits (correctly rounded on every
-    // processor built for): about root / 2^38, good to 2^13 in the root.
-    double top = __builtin_sqrt(double(high >> 12));                // in [2^25, 2^26]
-    std::uint64_t s = std::uint64_t(std::int64_t(top * 0x1p36)) * 4 - 1;  // no wrap at 2^26
-    // Beside it, w ~ 1/sqrt(x) in (1, 2] from the table and one Newton step
-    // w (3 - x w^2) / 2 (which stays below the true value): about 19 bits.
+    // w ~ 1/sqrt(x) in (1, 2]; each Newton step w (3 - x w^2) / 2 doubles
+    // its good bits and stays below the true value.
     std::uint64_t w0 = reciprocalRootTable[(high >> 54) - 256];             // x 2^15
     std::uint64_t v0 = (3ull << 62) - (high >> 32) * (w0 * w0);             // (3 - x w^2) x 2^62
-    auto w1 = std::int64_t((w0 * (v0 >> 32)) >> 16);                        // x 2^30
-    // One step on the root with the residual: s + (n - s^2) w / 2^65, with
-    // 32 fraction bits, kept below the true root by more than its error
-    // (under 2^-6), so that the estimate is the root or one below it.
+    std::uint64_t w1 = (w0 * (v0 >> 32)) >> 16;                             // x 2^30, about 19 bits
+    std::uint64_t v1 = (3ull << 60) - std::uint64_t((u128(high) * (w1 * w1)) >> 64);  // x 2^60
+    std::uint64_t w2 = std::uint64_t((u128(w1) * v1) >> 29);                // x 2^62, about 37 bits
+    // The root x w, then one step on the root with the residual:
+    // s + (n - s^2) w / 2, good to about a unit.
+    std::uint64_t s = std::uint64_t((u128(high) * w2) >> 62);
     u128 n = (u128(high) << 64) | low;
-    auto residual = std::int64_t(i128(n - u128(s) * s) >> 20);     // below 2^58 in size
-    auto step = std::int64_t((i128(residual) * w1) >> 43) - (std::int64_t(1) << 28);
-    std::uint64_t root = s + std::uint64_t(step >> 32);
+    auto residual = std::int64_t(i128(n - u128(s) * s) >> 32);
+    auto step = std::int64_t((i128(residual) * std::int64_t(w2)) >> 95);
+    std::uint64_t root = s + std::uint64_t(step);
+    if (step > 0 && root < s) [[unlikely]]
+        root = ~0ull;
+    // The estimate is the root or one below it; any other is corrected
+    // further, so that always 0 <= n - root^2 <= 2 root.
     u128 rest = n - u128(root) * root;
     u128 twiceRoot = u128(root) << 1;
     bool below = rest > twiceRoot;
