@@ -261,15 +261,15 @@ inline WorkingValue divideCore(bool sign, int leftExponent, std::uint64_t left, 
 // floor((2^87 - 1) / divisor) for a single's 24-bit significand, exactly,
 // without a 64-bit division: 2^85 / divisor from the double division (good
 // to about 52 bits, and correctly rounded on every processor built for), a
-// Newton step in integers (never above the true value, at most one below),
-// then one check on what is left of 2^87 - 1 either way. It depends on the
-// divisor alone, so it runs beside the dividend's work.
+// Newton step in 64-bit integers (within one of the true value), then one
+// check on what is left of 2^87 - 1 either way. It depends on the divisor
+// alone, so it runs beside the dividend's work.
 inline std::uint64_t singleReciprocal(std::uint32_t divisor) {
-    using i128 = __int128;
     auto first = std::int64_t(0x1p85 / double(divisor)) - 1;  // below 2^62: four times it fits
     auto scaled = std::uint64_t(first) << 2;
-    auto error = std::int64_t(0 - scaled * divisor);  // 2^87 - scaled x divisor, small
-    std::uint64_t reciprocal = scaled + std::uint64_t((i128(error) * first) >> 85);
+    auto error = std::int64_t(0 - scaled * divisor);  // 2^87 - scaled x divisor, below 2^36 in size
+    // error x first / 2^85 from first's top 27 bits, so that it fits 64 bits.
+    std::uint64_t reciprocal = scaled + std::uint64_t((error * (first >> 35)) >> 50);
     auto left = std::int64_t(~0ull - reciprocal * divisor);  // 2^87 - 1 - reciprocal x divisor
     return reciprocal + (left >= std::int64_t(divisor)) - (left < 0);
 }
