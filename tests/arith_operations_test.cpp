@@ -119,6 +119,31 @@ TEST_P(ArithmeticTest, StoredResults) {
     }
 }
 
+// storeInto writes what store gives; a failing store leaves the variable as
+// it was.
+TEST_P(ArithmeticTest, StoreIntoWritesTheStoredBitsAndKeepsTheVariableOnAnError) {
+    const struct {
+        const char* name;
+        std::function<WorkingValue()> value;
+        std::uint32_t expectedBits;
+        int expectedError;
+    } cases[] = {
+        {"counterStep", [] { return add(load(single(30000.0f)), single(1.0f)); }, bitsOfFloat(30001.0f), 0},
+        {"denormal", [] { return multiply(load(single(1.0E-20f)), single(1.0E-20f)); },
+         bitsOfFloat(static_cast<float>(double(1.0E-20f) * double(1.0E-20f))), 0},
+        {"overflow", [] { return multiply(load(single(3.0E+38f)), single(10.0f)); }, 0, overflowError},
+        {"pendingDivisionByZero", [] { return divide(load(single(1.0f)), single(0.0f)); }, 0, divisionByZero},
+        {"loadedNaN", [] { return load(singleFromBits(0x7FC00000u)); }, 0, overflowError},
+    };
+    constexpr std::uint32_t untouched = 0x12345678u;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Single variable = singleFromBits(untouched);
+        EXPECT_EQ(errorOf([&] { storeInto(variable, c.value()); }), c.expectedError);
+        EXPECT_EQ(variable.bits, c.expectedError == 0 ? c.expectedBits : untouched) << std::hex << variable.bits;
+    }
+}
+
 TEST_P(ArithmeticTest, SineAcceptsLargestSingleBelowTwoToThe31) {
     Single result{};
     EXPECT_EQ(errorOf([&] { result = store(sine(load(single(2147483520.0f)))); }), 0);

@@ -123,6 +123,48 @@ TEST_F(WaitForInput, EndsForAStopSignalTakenByAnyThreadAndForADueFrame) {
     EXPECT_FALSE(watchdog.fired());
 }
 
+// A presenter with a thread of its own, which takes the wait over.
+class SelfServingPresenter final : public Presenter {
+public:
+    void service() override {}
+    void shutdown() override {}
+    bool handOverForWait() override {
+        ++handOvers;
+        return true;
+    }
+    std::atomic<int> handOvers{0};
+};
+
+TEST_F(WaitForInput, ASelfServingPresenterRestsTheClockAndEndsTheWaitItself) {
+    pipedInput();
+    auto owned = std::make_unique<SelfServingPresenter>();
+    SelfServingPresenter& presenter = *owned;
+    setPresenter(std::move(owned));
+    // Ticks every 10 ms would end some 30 waits before the presenter's wake.
+    ASSERT_TRUE(startFrameClock(100));
+    std::atomic<bool> woke{false};
+    Watchdog watchdog;
+    std::thread own([&] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        woke = true;
+        presenterDue = 1;  // as the window's thread does for a typed key
+        wakeWaiter();
+    });
+    int endedEarly = 0;
+    while (!woke && !stopFlag) {
+        presenterDue = 0;
+        waitForInput();
+        if (!woke) ++endedEarly;
+    }
+    own.join();
+    EXPECT_FALSE(watchdog.fired());
+    // A tick already on its way as the clock rests may still end one wait.
+    EXPECT_LE(endedEarly, 3);
+    EXPECT_GE(presenter.handOvers, 1);
+    EXPECT_EQ(presenterDue, 1);
+    EXPECT_TRUE(frameClockRunning());
+}
+
 TEST_F(WaitForInput, ALoneEscapeFromTheTerminalIsGivenWhenItsWaitIsOver) {
     int master = -1, slave = -1;
     ASSERT_EQ(openpty(&master, &slave, nullptr, nullptr, nullptr), 0);

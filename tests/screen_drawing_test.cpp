@@ -99,6 +99,31 @@ TEST_F(Drawing, FillsWithCornersInEitherOrderAndClipsToTheScreen) {
     }
 }
 
+// Whole-row fills and clears leave blocks that already have the colour as
+// they are: single stray pixels at the edges of those blocks, and in the
+// short last one, must still be painted over.
+TEST_F(Drawing, WholeRowFillsAndClearsReachEveryStrayPixel) {
+    const int strays[] = {0, 4095, 4096, 8191, 100 * screenWidth + 7, screenWidth * screenHeight - 1};
+    for (int colour : {0, 9}) {
+        SCOPED_TRACE(colour);
+        fillBox(0, 0, 639, 399, colour);
+        for (int at : strays) model().pages[0][at] = static_cast<std::uint8_t>(colour == 0 ? 5 : 0);
+        fillBox(0, 0, 639, 399, colour);
+        expectOnlyRectangle(0, 0, 639, 399, colour);
+    }
+    // Rows from the middle of a block on (row 7 starts at 4480), over a
+    // plane already of that colour but for strays.
+    clearScreen();
+    fillBox(0, 7, 639, 399, 4);
+    const int inRows[] = {7 * screenWidth, 8191, 8192, screenWidth * screenHeight - 1};
+    for (int at : inRows) model().pages[0][at] = 3;
+    fillBox(-5, 7, 900, 399, 4);
+    expectOnlyRectangle(0, 7, 639, 399, 4);
+    for (int at : strays) model().pages[0][at] = 6;
+    clearScreen();
+    EXPECT_EQ(countColour(0), screenWidth * screenHeight);
+}
+
 TEST_F(Drawing, SingleCornersRoundToNearestEven) {
     struct Case {
         float right;

@@ -55,6 +55,27 @@ TEST_F(FrameClock, RestartsAtANewRate) {
     EXPECT_TRUE(waitForDue(std::chrono::seconds(10)));
 }
 
+TEST_F(FrameClock, RestsWithoutTicksAndWakesAtOnceAtItsRate) {
+    restFrameClock();  // not running: nothing to rest
+    wakeFrameClock();
+    EXPECT_FALSE(frameClockRunning());
+    EXPECT_EQ(presenterDue, 0);
+
+    ASSERT_TRUE(startFrameClock(200));
+    restFrameClock();
+    EXPECT_TRUE(frameClockRunning()) << "a resting clock still runs";
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));  // a tick already on its way lands
+    presenterDue = 0;
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    EXPECT_EQ(presenterDue, 0) << "ticks while resting";
+    wakeFrameClock();
+    EXPECT_EQ(presenterDue, 1) << "the frame after a rest waits for no tick";
+    for (int tick = 0; tick < 3; ++tick) {
+        presenterDue = 0;
+        EXPECT_TRUE(waitForDue(std::chrono::seconds(10))) << "tick " << tick << " after the rest";
+    }
+}
+
 TEST_F(FrameClock, RefusesARateBelowOne) {
     errno = 0;
     EXPECT_FALSE(startFrameClock(0));

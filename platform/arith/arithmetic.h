@@ -57,6 +57,9 @@ inline namespace {
 
 [[gnu::always_inline]] inline WorkingValue load(const Single& value);
 [[gnu::always_inline]] inline Single store(WorkingValue value);
+// store into a variable, written by the unit's own store: a later load of it
+// then waits for that store alone. On an error the variable keeps its value.
+[[gnu::always_inline]] inline void storeInto(Single& variable, WorkingValue value);
 [[gnu::always_inline]] inline WorkingValue add(WorkingValue left, const Single& right);
 [[gnu::always_inline]] inline WorkingValue subtract(WorkingValue left, const Single& right);
 [[gnu::always_inline]] inline WorkingValue multiply(WorkingValue left, const Single& right);

@@ -69,6 +69,17 @@ inline WorkingValue workingOf(long double x) {
     return result;
 }
 
+// FSTP straight into the variable; a failing store puts the old value back
+// before the error is raised.
+[[gnu::always_inline]] inline void nativeStoreInto(Single& variable, long double x) {
+    const Single before = variable;
+    native::storeSingle(x, variable);
+    if (native::isMaskedResult(variable)) [[unlikely]] {
+        variable = before;
+        nativeStoreFailure();
+    }
+}
+
 // The argument is tested before FSQRT: a negative one (not -0) is error 5.
 // An infinity or a NaN passes through to the store or comparison that
 // follows, which finds its condition.

@@ -62,11 +62,31 @@ inline constexpr Single sineLimit{0x4F000000u};
     return x;
 }
 
+// FABS: the sign cleared, exactly; no condition.
+[[gnu::always_inline]] inline long double absoluteOf(long double x) {
+    asm volatile("fabs" : "+t"(x) : : "memory");
+    return x;
+}
+
 // Rounds to binary32 (FSTP m32). With the exceptions masked an overflow
 // stores an infinity, and a pending condition's infinity or NaN is stored as
 // one: the caller tests the bits, not the status word.
 [[gnu::always_inline]] inline void storeSingle(long double x, Single& out) {
     asm volatile("fstps %0" : "=m"(out) : "t"(x) : "st", "memory");
+}
+
+// FSTP m80, read back field by field: each load lies inside the store, so
+// the store forwards to it (one wider load across its end waits for the
+// store to reach the cache).
+[[gnu::always_inline]] inline void storeExtended(long double x, std::uint64_t& significand,
+                                                 std::uint16_t& signExponent) {
+    struct {
+        std::uint64_t significand;
+        std::uint16_t signExponent;
+    } out;
+    asm volatile("fstpt %0" : "=m"(out) : "t"(x) : "st", "memory");
+    significand = out.significand;
+    signExponent = out.signExponent;
 }
 
 // An infinity or a NaN: the exponent field all ones.

@@ -37,6 +37,8 @@ inline namespace {
     return unit::softwareChecked::store(value, unit::FailAtCaller{});
 }
 
+[[gnu::always_inline]] inline void storeInto(Single& variable, WorkingValue value) { variable = store(value); }
+
 [[gnu::always_inline]] inline WorkingValue add(WorkingValue left, const Single& right) {
     return software::add(left, right);
 }

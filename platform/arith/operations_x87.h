@@ -27,6 +27,10 @@ inline namespace {
 
 [[gnu::always_inline]] inline Single store(WorkingValue value) { return unit::nativeStore(unit::nativeOf(value)); }
 
+[[gnu::always_inline]] inline void storeInto(Single& variable, WorkingValue value) {
+    unit::nativeStoreInto(variable, unit::nativeOf(value));
+}
+
 // Add, subtract, multiply, divide do not wait for the unit: a condition they
 // raise is found by the next operation that does.
 [[gnu::always_inline]] inline WorkingValue add(WorkingValue left, const Single& right) {
@@ -89,6 +93,14 @@ inline namespace {
     if (unit::softwareMode) [[unlikely]]
         return unit::softwareStore(x);
     return unit::nativeStore(x);
+}
+
+[[gnu::always_inline]] inline void storeInto(Single& variable, WorkingValue value) {
+    long double x = unit::nativeOf(value);
+    if (unit::softwareMode) [[unlikely]]
+        variable = unit::softwareStore(x);
+    else
+        unit::nativeStoreInto(variable, x);
 }
 
 // Add, subtract, multiply, divide do not wait for the unit: a condition they

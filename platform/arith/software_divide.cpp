@@ -1,4 +1,5 @@
-// Division: one 128 / 64-bit integer division gives the 64-bit quotient; the
+// Division: one 128 / 64-bit integer division gives the 64-bit quotient (by a
+// single, the reciprocal's product does: software_format.h); the
 // remainder against half the divisor decides the rounding.
 #include "platform/arith/software_unit.h"
 

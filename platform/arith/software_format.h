@@ -264,4 +264,50 @@ inline WorkingValue divideCore(bool sign, int leftExponent, std::uint64_t left, 
     return roundPack(sign, exponent, quotient, extra);
 }
 
+// floor((2^87 - 1) / divisor) for a single's 24-bit significand, exactly,
+// without a 64-bit division: 2^85 / divisor from the double division (good
+// to about 52 bits, and correctly rounded on every processor built for), a
+// Newton step in 64-bit integers (within one of the true value), then one
+// check on what is left of 2^87 - 1 either way. It depends on the divisor
+// alone, so it runs beside the dividend's work.
+inline std::uint64_t singleReciprocal(std::uint32_t divisor) {
+    auto first = std::int64_t(0x1p85 / double(divisor)) - 1;  // below 2^62: four times it fits
+    auto scaled = std::uint64_t(first) << 2;
+    auto error = std::int64_t(0 - scaled * divisor);  // 2^87 - scaled x divisor, below 2^36 in size
+    // error x first / 2^85 from first's top 27 bits, so that it fits 64 bits.
+    std::uint64_t reciprocal = scaled + std::uint64_t((error * (first >> 35)) >> 50);
+    auto left = std::int64_t(~0ull - reciprocal * divisor);  // 2^87 - 1 - reciprocal x divisor
+    return reciprocal + (left >= std::int64_t(divisor)) - (left < 0);
+}
+
+// divideCore for a divisor of 24 significant bits (a single's), with no
+// 128 / 64-bit division: the quotient from the reciprocal's high product is
+// the true one or up to two below, and the remainder, small enough to be
+// exact modulo 2^64, makes it exact. No exact half occurs (the dividend
+// holds more factors of two than half the divisor), so the remainder
+// against half the divisor decides alone.
+[[gnu::always_inline]]
+inline WorkingValue divideBySingleCore(bool sign, int leftExponent, std::uint64_t left, int rightExponent,
+                                       std::uint32_t right) {
+    int exponent = leftExponent - rightExponent + exponentBias;
+    // quotient = floor(left x 2^shift / right), in [2^63, 2^64).
+    bool below = left < (std::uint64_t(right) << 40);
+    int shift = 23 + below;
+    exponent -= below;
+    u128 product = wide::productOf(left, singleReciprocal(right));
+    auto high = std::uint64_t(product >> 64);
+    std::uint64_t estimate = below ? (high << 1) | (std::uint64_t(product) >> 63) : high;
+    std::uint64_t remainder = (left << shift) - estimate * right;  // in [0, 3 right)
+    std::uint64_t steps = (remainder >= right) + (remainder >= 2 * std::uint64_t(right));
+    std::uint64_t quotient = estimate + steps;
+    remainder -= steps * right;
+    // Rounding up never carries out: the quotient is all ones only by 1.0.
+    if (exponent < 1 || exponent >= specialExponent) [[unlikely]]
+        return roundPack(sign, exponent, quotient,
+                         (std::uint64_t((remainder << 1) > right) << 63) | (remainder != 0));
+    if (remainder != 0) raiseFlags(precisionFlag);
+    if ((remainder << 1) > right) ++quotient;
+    return pack(sign, exponent, quotient);
+}
+
 }  // namespace tarvenox::software::format

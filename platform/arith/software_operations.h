@@ -46,7 +46,8 @@ inline WorkingValue add(WorkingValue left, Single right) { return format::addSin
     if (!ordinary(left) || isSpecialOrTinySingle(right.bits)) [[unlikely]]
         return divideSpecial(left, singleOperand(right.bits, left));
     SingleFields b = normalSingleFields(right.bits);
-    return divideCore(signOf(left) != b.sign, biasedExponentOf(left), left.significand, b.exponent, b.significand);
+    return divideBySingleCore(signOf(left) != b.sign, biasedExponentOf(left), left.significand, b.exponent,
+                              std::uint32_t(b.significand >> 40));
 }
 
 }  // namespace tarvenox::software

@@ -5,12 +5,16 @@
 #include "platform/keyboard/key_source.h"
 #include "platform/machine/presenter.h"
 #include "platform/machine/screen_shown.h"
+#include "platform/report/result_report.h"
 
 namespace tarvenox {
 // How far the steps have got: a failure inside a step (a capture that cannot
 // be written is not one, but the unit reset could be) comes back here and
 // carries on with the next step instead of starting over.
 void runEndSteps() {
+    // The report's lines first: whichever way out this is, no test that
+    // ended goes unrecorded.
+    flushReport();
     if (endingState.stepsDone < 1) {
         endingState.stepsDone = 1;
         screenShown();

@@ -34,6 +34,14 @@ bool installHandler() {
     return true;
 }
 
+bool armTimer(long intervalNs) {
+    struct itimerspec period {};
+    period.it_interval.tv_sec = intervalNs / 1'000'000'000L;
+    period.it_interval.tv_nsec = intervalNs % 1'000'000'000L;
+    period.it_value = period.it_interval;
+    return timer_settime(machineState.frameTimer, 0, &period, nullptr) == 0;
+}
+
 }  // namespace
 
 bool startFrameClock(int hz) {
@@ -49,12 +57,9 @@ bool startFrameClock(int hz) {
         if (timer_create(CLOCK_MONOTONIC, &event, &machineState.frameTimer) != 0) return false;
         machineState.frameClockRunning = true;
     }
-    const long interval = 1'000'000'000L / hz;
-    struct itimerspec period {};
-    period.it_interval.tv_sec = interval / 1'000'000'000L;
-    period.it_interval.tv_nsec = interval % 1'000'000'000L;
-    period.it_value = period.it_interval;
-    if (timer_settime(machineState.frameTimer, 0, &period, nullptr) != 0) {
+    machineState.framePeriodNs = 1'000'000'000L / hz;
+    machineState.frameClockResting = false;
+    if (!armTimer(machineState.framePeriodNs)) {
         const int why = errno;
         stopFrameClock();
         errno = why;
@@ -68,6 +73,20 @@ void stopFrameClock() {
     if (!machineState.frameClockRunning) return;
     timer_delete(machineState.frameTimer);
     machineState.frameClockRunning = false;
+    machineState.frameClockResting = false;
+}
+
+void restFrameClock() {
+    if (!machineState.frameClockRunning || machineState.frameClockResting) return;
+    // Disarmed, a tick already on its way only raises the flag.
+    if (armTimer(0)) machineState.frameClockResting = true;
+}
+
+void wakeFrameClock() {
+    if (!machineState.frameClockResting) return;
+    machineState.frameClockResting = false;
+    armTimer(machineState.framePeriodNs);
+    presenterDue = 1;
 }
 
 bool frameClockRunning() { return machineState.frameClockRunning; }

@@ -15,4 +15,10 @@ void stopFrameClock();
 
 bool frameClockRunning();
 
+// Holds a running clock's ticks back (a wait that needs no frames), and lets
+// them go again at the same rate with presenterDue raised at once. Resting a
+// clock that is not running, or waking one that is not resting, does nothing.
+void restFrameClock();
+void wakeFrameClock();
+
 }  // namespace tarvenox

@@ -24,6 +24,7 @@ struct MachineHooks {
     ExitFunction exit = nullptr;          // nullptr: flush stdio and _exit
     CrashCleanup crashCleanup = nullptr;  // nullptr: nothing before the presenter
     ScreenShownObserver screenShown = nullptr;
+    ShownWork afterShown = nullptr;       // nullptr: nothing held back
     JobControlHooks jobControl{};         // nothing: the process only stops
     WaitFunction wait = nullptr;          // nullptr: poll(2)
 };
@@ -37,6 +38,8 @@ struct MachineState {
     bool outputClosed = false;  // closed at start-up: counts as redirected
     bool frameHandlerInstalled = false;  // stays installed once made
     bool frameClockRunning = false;
+    bool frameClockResting = false;
+    long framePeriodNs = 0;
     timer_t frameTimer{};
 };
 

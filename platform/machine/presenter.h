@@ -24,6 +24,12 @@ public:
     // With standard input redirected, keys come from it only: the presenter
     // then passes on STOP and close requests but no keys.
     virtual void setKeysEnabled(bool enabled) { (void)enabled; }
+    // Called as the program begins to wait: hands the model as it is now to
+    // a thread of the presenter's own, which keeps the screen shown and
+    // raises presenterDue and calls wakeWaiter when it has keys or a STOP for
+    // the program. True: the frame clock rests during the wait. Waits only
+    // for a short handover.
+    virtual bool handOverForWait() { return false; }
     // The process is about to stop (SIGTSTP): give the terminal's screen
     // back. Runs inside the signal handler, so async-signal-safe work only.
     virtual void suspend() {}

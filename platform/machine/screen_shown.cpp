@@ -10,8 +10,15 @@ ScreenShownObserver setScreenShownObserver(ScreenShownObserver next) {
     return previous;
 }
 
+ShownWork setWorkAfterShown(ShownWork next) {
+    ShownWork previous = machineState.hooks.afterShown;
+    machineState.hooks.afterShown = next;
+    return previous;
+}
+
 void screenShown() {
     if (machineState.hooks.screenShown) machineState.hooks.screenShown();
+    if (machineState.hooks.afterShown) machineState.hooks.afterShown();
 }
 
 }  // namespace tarvenox

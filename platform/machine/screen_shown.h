@@ -9,7 +9,13 @@ using ScreenShownObserver = void (*)();
 // nullptr: nobody observes. Returns the previous observer.
 ScreenShownObserver setScreenShownObserver(ScreenShownObserver observer);
 
-// Tells the observer, if any. Never waits.
+// Work held back until the screen is up (the result report's lines), run
+// after the observer each time the screen is shown: the screen then comes
+// first. nullptr: none. Returns the previous.
+using ShownWork = void (*)();
+ShownWork setWorkAfterShown(ShownWork work);
+
+// Tells the observer, if any, then runs the held-back work. Never waits.
 void screenShown();
 
 }  // namespace tarvenox

@@ -7,6 +7,7 @@
 #include <cerrno>
 #include <csignal>
 
+#include "platform/machine/frame_clock.h"
 #include "platform/machine/machine_state.h"
 #include "platform/machine/presenter.h"
 #include "platform/machine/signals.h"
@@ -72,6 +73,11 @@ void waitForWake(pollfd* fds, int count, int timeoutMs, bool dueEnds) {
         watch[watched] = fds[i];
         ++watched;
     }
+    // A presenter that serves itself leaves nothing for the clock's ticks to
+    // do here but wake the program for nothing.
+    Presenter* presenter = activePresenter();
+    const bool restClock = presenter != nullptr && presenter->handOverForWait();
+    if (restClock) restFrameClock();
     const bool pipeOpen = openPipe();
     if (pipeOpen) watch[watched++] = pollfd{wakeReadFd, POLLIN, 0};
     waiting.store(true);
@@ -85,6 +91,7 @@ void waitForWake(pollfd* fds, int count, int timeoutMs, bool dueEnds) {
             for (int i = 0; i < count; ++i) fds[i].revents = watch[i].revents;
     }
     waiting.store(false);
+    if (restClock) wakeFrameClock();
 }
 
 }  // namespace tarvenox

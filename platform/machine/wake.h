@@ -17,7 +17,8 @@ void wakeWaiter();
 // handler has run, or timeoutMs milliseconds have passed (-1: no limit).
 // dueEnds false: a frame already due does not end the wait at once (a pause
 // that has just served one), the next tick of the frame clock still does.
-// May return early for no reason; callers look again and wait again. Never
+// When the active presenter takes the wait over (handOverForWait), the frame
+// clock rests for the wait and presenterDue is raised after it. May return early for no reason; callers look again and wait again. Never
 // ends the program.
 void waitForWake(pollfd* fds, int count, int timeoutMs, bool dueEnds = true);
 

@@ -1,9 +1,17 @@
 #pragma once
 // Every number on the screen is written in one fixed format: a sign column,
 // at most seven significant digits, plain or exponent notation, one blank.
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
 #include <string_view>
 
 #include "platform/arith/single.h"
+#include "platform/machine/presenter.h"
+#include "platform/number/number_scaling.h"
+#include "platform/number/number_text.h"
+#include "platform/screen/screen_model.h"
+#include "platform/screen/text_writer.h"
 
 namespace tarvenox {
 
@@ -14,7 +22,44 @@ enum class Ending { semicolon, lineEnd };
 std::string_view formatNumber(Single value);
 
 // The text and one blank at the cursor through the text writer, then the
-// ending.
-void printNumber(Single value, Ending ending);
+// ending. Inlined, below: it runs on every pass of the timed loops. The
+// value is only read, through the reference, so that the unit loads it
+// from where it lies.
+void printNumber(const Single& value, Ending ending);
+
+namespace numberOutput {
+
+// The one buffer of number output: the text, printNumber's blank, and the
+// room of the writer's whole groups.
+extern char buffer[numberTextRoom + 1];
+
+// printNumber's general path, for the text and its blank in buffer: a
+// cursor beyond the last column goes on to the next row first, then the
+// writer with its wrapping, then the ending.
+[[gnu::noinline]] void writeBuffered(std::size_t length, Ending ending);
+
+}  // namespace numberOutput
+
+[[gnu::always_inline]] inline void printNumber(const Single& value, Ending ending) {
+    std::uint64_t head;
+    const std::size_t length = numberDigits::numberText(value, numberOutput::buffer, head);
+    if (head != 0) std::memcpy(numberOutput::buffer, &head, sizeof head);
+    numberOutput::buffer[length] = ' ';
+    // The common case (every pass of the timed loops): a text held in one
+    // word, no frame due, mode 88 and a number that fits the rest of its
+    // row; the same cells and cursor as the general path, and the same
+    // count of changes.
+    ScreenModel& model = screenModel();
+    if (head != 0 && !presenterDue && writeWordAndBlankWithinRow(model, head, length)) [[likely]] {
+        if (ending == Ending::lineEnd) {
+            makeLineEnd(model);
+            model.version += 2;
+        } else {
+            ++model.version;
+        }
+        return;
+    }
+    numberOutput::writeBuffered(length, ending);
+}
 
 }  // namespace tarvenox

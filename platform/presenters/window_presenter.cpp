@@ -13,6 +13,7 @@
 #include "platform/keyboard/type_ahead.h"
 #include "platform/machine/frame_clock.h"
 #include "platform/machine/stop.h"
+#include "platform/machine/wake.h"
 #include "platform/presenters/quiet_standard_error.h"
 #include "platform/presenters/window_copy.h"
 #include "platform/presenters/window_snapshot.h"
@@ -30,8 +31,11 @@ constexpr double minimumFrameGapMs = 1000.0 / framesPerSecond - 4;
 // window's thread and the display server then leave the processors to the
 // timed loops.
 constexpr double mostPresentingShare = 0.1;
-// Events are pumped at least this often, so a key waits at most a frame.
-constexpr unsigned pumpIntervalMs = 1000 / framesPerSecond;
+// For this long after a snapshot came, the window's thread looks for the next
+// one each frame by itself, so that the program's thread hands snapshots over
+// without a call into SDL; after that it sleeps until it is woken.
+constexpr std::uint64_t lingerMs = 100;
+constexpr unsigned frameCheckMs = 1000 / framesPerSecond;
 
 // The signals sent to the process (STOP, the frame clock, the terminal's)
 // go to the program's thread; faults stay with the thread that makes them.
@@ -45,7 +49,12 @@ sigset_t processSignals() {
 }  // namespace
 
 WindowPresenter::WindowPresenter()
-    : pending(std::make_unique<ScreenModel>()), shown(std::make_unique<ScreenModel>()) {}
+    : pending(std::make_unique<ScreenModel>()),
+      shown(std::make_unique<ScreenModel>()),
+      staging(std::make_unique<ScreenModel>()) {
+    // No page held yet: the first snapshot into each copies its page.
+    for (ScreenModel* buffer : {pending.get(), shown.get(), staging.get()}) buffer->pagesVersion = ~std::uint64_t{0};
+}
 
 std::unique_ptr<WindowPresenter> WindowPresenter::open(const Options& options, std::string& whyNot) {
     std::unique_ptr<WindowPresenter> presenter(new WindowPresenter);
@@ -96,8 +105,8 @@ void WindowPresenter::shutdown() {
     {
         std::lock_guard held(lock);
         quitting = true;
+        wakeWindowThread(true);
     }
-    wake.notify_one();
     thread.join();
 }
 
@@ -116,6 +125,7 @@ void WindowPresenter::run(const Options& options) {
     openWarning = warning;
     (made ? opened : openFailed) = true;
     openError = whyNot;
+    eventsUp = made;
     done.notify_all();
     if (!made) {
         ended = true;
@@ -124,8 +134,23 @@ void WindowPresenter::run(const Options& options) {
     bool first = true;
     for (;;) {
         if (!first) {
-            wake.wait_for(held, std::chrono::milliseconds(nextWaitMs()),
-                          [&] { return quitting || call != nullptr || pendingFresh || settleAsked != settleDone; });
+            // A handover posts a wake after it is made (a snapshot only while
+            // this thread sleeps long), so one made while this thread was
+            // busy ends the wait at once.
+            unsigned timeout = nextWaitMs();
+            bool wait = true;
+            if (WindowSurface::ticksMs() - lastSnapshotMs < lingerMs) {
+                timeout = std::min(timeout, frameCheckMs);
+            } else {
+                sleepingLong.store(true);
+                wait = !pendingFresh;  // handed over before the store, without a wake
+            }
+            held.unlock();
+            SDL_Event event;
+            if (wait && surface.waitEvent(event, timeout)) applyHere(translateWindowEvent(event));
+            sleepingLong.store(false);
+            wakePosted.store(false);
+            held.lock();
         }
         if (quitting) break;
         const std::function<void()>* work = call;
@@ -133,6 +158,7 @@ void WindowPresenter::run(const Options& options) {
             std::swap(pending, shown);
             pendingFresh = false;
             frameOutdated = true;
+            lastSnapshotMs = WindowSurface::ticksMs();
         }
         const std::uint64_t settling = settleAsked;
         held.unlock();
@@ -149,11 +175,12 @@ void WindowPresenter::run(const Options& options) {
         if (work != nullptr) call = nullptr;
         const bool settled = settling != settleDone;
         settleDone = settling;
-        wantsFrame.store(!pendingFresh && !frameOutdated &&
-                             static_cast<double>(WindowSurface::ticksMs() - lastPresentMs) >= frameGapMs(),
-                         std::memory_order_relaxed);
+        // A snapshot handed over before the frame gap has passed waits here
+        // for it (nextWaitMs), so the program need not know the gap.
+        wantsFrame.store(!pendingFresh && !frameOutdated, std::memory_order_relaxed);
         if (work != nullptr || settled) done.notify_all();
     }
+    eventsUp = false;
     held.unlock();
     surface.destroy();
     held.lock();
@@ -163,12 +190,16 @@ void WindowPresenter::run(const Options& options) {
 
 double WindowPresenter::frameGapMs() const { return std::max(minimumFrameGapMs, frameCostMs / mostPresentingShare); }
 
+// Until the blink phase flips, or sooner when a frame waits for its gap.
+// Keys and handovers end the wait early.
 unsigned WindowPresenter::nextWaitMs() const {
     const std::uint64_t now = WindowSurface::ticksMs();
-    std::uint64_t wait = std::min<std::uint64_t>(pumpIntervalMs, blinkHalfPeriodMs - now % blinkHalfPeriodMs);
-    const double sinceFrame = static_cast<double>(now - lastPresentMs);
-    if (sinceFrame < frameGapMs()) wait = std::min(wait, static_cast<std::uint64_t>(frameGapMs() - sinceFrame) + 1);
-    return static_cast<unsigned>(std::max<std::uint64_t>(wait, 1));
+    std::uint64_t wait = blinkHalfPeriodMs - now % blinkHalfPeriodMs;
+    if ((needsRedraw || frameOutdated) && !closed()) {
+        const double left = frameGapMs() - static_cast<double>(now - lastPresentMs);
+        wait = std::min(wait, static_cast<std::uint64_t>(std::max(left, 0.0)) + 1);
+    }
+    return static_cast<unsigned>(wait);
 }
 
 void WindowPresenter::pumpEvents() {
@@ -206,13 +237,20 @@ void WindowPresenter::applyHere(const WindowAction& action) {
                 typed.insert(typed.end(), action.keys.begin(), action.keys.end());
                 keysWaiting.store(true, std::memory_order_release);
             }
+            // The program may be waiting with its frame clock at rest.
+            presenterDue = 1;
+            wakeWaiter();
             break;
-        case WindowAction::Kind::stop: requestStop(); break;
+        case WindowAction::Kind::stop:
+            requestStop();
+            wakeWaiter();
+            break;
         case WindowAction::Kind::close:
             // The close button and SDL's quit event after it: one STOP.
             if (closed()) break;
             isClosed.store(true, std::memory_order_relaxed);
             requestStop();
+            wakeWaiter();
             surface.hide();
             break;
         case WindowAction::Kind::toggleFullScreen:
@@ -228,24 +266,47 @@ void WindowPresenter::service() {
     if (!thread.joinable()) return;
     if (keysWaiting.load(std::memory_order_acquire)) drainKeys();
     if (closed()) return;
-    if (wantsFrame.load(std::memory_order_relaxed) && screenModel().version != postedVersion) postSnapshot();
+    if (wantsFrame.load(std::memory_order_relaxed) && screenModel().version != postedVersion) postSnapshot(false);
 }
 
-void WindowPresenter::postSnapshot() {
-    {
-        std::lock_guard held(lock);
-        takeSnapshot(screenModel(), *pending);
-        pendingFresh = true;
-        wantsFrame.store(false, std::memory_order_relaxed);
+bool WindowPresenter::handOverForWait() {
+    if (!thread.joinable()) return false;
+    // Keys still held are left alone: they raised presenterDue, which ends
+    // the wait at once and brings them in with the next service.
+    if (!closed() && screenModel().version != postedVersion) postSnapshot(true);
+    return true;
+}
+
+void WindowPresenter::wakeWindowThread(bool evenIfLingering) {
+    if (!evenIfLingering && !sleepingLong.load()) return;  // it looks by itself within a frame
+    if (eventsUp && !wakePosted.exchange(true)) WindowSurface::wakeWaitingThread();
+}
+
+bool WindowPresenter::postSnapshot(bool mayWait) {
+    // The copy is the program thread's own until the swap, so the lock is
+    // held for a few stores only.
+    const std::uint64_t version = screenModel().version;
+    takeSnapshot(screenModel(), *staging);
+    std::unique_lock held(lock, std::defer_lock);
+    if (mayWait) {
+        held.lock();
+    } else if (!held.try_lock()) {
+        return false;  // the next frame tick tries again
     }
-    postedVersion = screenModel().version;
-    wake.notify_one();
+    std::swap(staging, pending);
+    pendingFresh = true;
+    wantsFrame.store(false, std::memory_order_relaxed);
+    wakeWindowThread(false);
+    postedVersion = version;
+    return true;
 }
 
 void WindowPresenter::drainKeys() {
     std::vector<KeyText> keys;
     {
-        std::lock_guard held(lock);
+        // Keys left behind now come with the next service.
+        std::unique_lock held(lock, std::try_to_lock);
+        if (!held.owns_lock()) return;
         keys.swap(typed);
         keysWaiting.store(false, std::memory_order_relaxed);
     }
@@ -259,32 +320,32 @@ void WindowPresenter::callOnWindowThread(const std::function<void()>& work) {
     std::unique_lock held(lock);
     if (ended) return;
     call = &work;
-    wake.notify_one();
+    wakeWindowThread(true);
     done.wait(held, [&] { return call == nullptr || ended; });
 }
 
 void WindowPresenter::settle() {
     if (!thread.joinable()) return;
-    if (screenModel().version != postedVersion) postSnapshot();
+    if (screenModel().version != postedVersion) postSnapshot(true);
     std::unique_lock held(lock);
     const std::uint64_t ticket = ++settleAsked;
-    wake.notify_one();
+    wakeWindowThread(true);
     done.wait(held, [&] { return settleDone >= ticket || ended; });
 }
 
 void WindowPresenter::apply(const WindowAction& action) {
-    postSnapshot();
+    postSnapshot(true);
     callOnWindowThread([&] { applyHere(action); });
 }
 
 void WindowPresenter::presentNow(bool blinkLit) {
-    postSnapshot();
+    postSnapshot(true);
     callOnWindowThread([&] { drawAndPresent(*shown, blinkLit); });
 }
 
 bool WindowPresenter::readBack(bool blinkLit, std::vector<std::uint8_t>& rgb, int& width, int& height) {
     bool read = false;
-    postSnapshot();
+    postSnapshot(true);
     callOnWindowThread([&] {
         surface.draw(*shown, blinkLit);
         read = surface.readBack(rgb, width, height);

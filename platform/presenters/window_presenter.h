@@ -4,7 +4,11 @@
 // own, which pumps its events and composes and presents from a snapshot of
 // the model, so a frame never runs inside the program's steps. service(), on
 // the program's thread, hands a snapshot over when the model changed and the
-// window is ready for a frame, and moves typed keys to pushKey.
+// window is ready for a frame, and moves typed keys to pushKey; it never
+// waits for the window's thread. That thread sleeps on the display's events
+// until a handover, a key or the next blink phase (while snapshots flow, it
+// looks for the next one each frame instead of being woken), and wakes the
+// program's waits itself for keys and STOP.
 #include <atomic>
 #include <condition_variable>
 #include <cstdint>
@@ -51,6 +55,8 @@ public:
     bool closed() const override { return isClosed.load(std::memory_order_relaxed); }
     bool providesKeys() const override { return keysEnabled.load(std::memory_order_relaxed) && !closed(); }
     void setKeysEnabled(bool enabled) override { keysEnabled.store(enabled, std::memory_order_relaxed); }
+    // Hands over the model as it is now. Waits for the handover only.
+    bool handOverForWait() override;
 
     // Waits until the window's thread has handled every event queued so far
     // and has the model as it is now; then service() passes on their keys.
@@ -78,8 +84,13 @@ private:
     double frameGapMs() const;
     unsigned nextWaitMs() const;
     void drawAndPresent(const ScreenModel& model, bool blinkLit);
-    void postSnapshot();
+    // Hands the model over; without mayWait gives up (false) when the window's
+    // thread holds the handover at that moment.
+    bool postSnapshot(bool mayWait);
     void drainKeys();
+    // With the lock held: ends the window thread's wait for events; without
+    // evenIfLingering only when it sleeps past the next frame.
+    void wakeWindowThread(bool evenIfLingering);
     // Runs work on the window's thread and waits for it.
     void callOnWindowThread(const std::function<void()>& work);
 
@@ -90,14 +101,16 @@ private:
     bool shownLit = true;
     bool frameOutdated = true;  // shown holds a snapshot not yet presented
     std::uint64_t lastPresentMs = 0;
+    std::uint64_t lastSnapshotMs = 0;
     double frameCostMs = 0;  // compose and present, smoothed
 
-    // Handed over under the lock.
+    // Handed over under the lock. The window's thread is woken by an SDL
+    // event, so that it can sleep on the display's connection meanwhile.
     std::mutex lock;
-    std::condition_variable wake;  // to the window's thread
     std::condition_variable done;  // back to the program's thread
     std::unique_ptr<ScreenModel> pending, shown;
     bool pendingFresh = false;
+    bool eventsUp = false;  // SDL's events exist: wakes may be posted
     bool quitting = false;
     bool opened = false, openFailed = false, ended = false;
     std::string openError, openWarning;
@@ -105,12 +118,15 @@ private:
     std::uint64_t settleAsked = 0, settleDone = 0;
     std::vector<KeyText> typed;
 
+    std::atomic<bool> wakePosted{false};  // a wake is on its way, not yet taken
+    std::atomic<bool> sleepingLong{false};  // past the next frame: a snapshot must wake it
     std::atomic<bool> keysWaiting{false};
     std::atomic<bool> wantsFrame{true};  // the window could present a new snapshot now
     std::atomic<bool> keysEnabled{true};
     std::atomic<bool> isClosed{false};
 
     // The program's thread alone.
+    std::unique_ptr<ScreenModel> staging;  // the next snapshot, copied outside the lock
     std::thread thread;
     std::uint64_t postedVersion = 0;
     bool clockStarted = false;

@@ -12,11 +12,14 @@ void takeSnapshot(const ScreenModel& model, ScreenModel& snapshot) {
     // shown one is copied.
     constexpr std::size_t pagesAt = offsetof(ScreenModel, pages);
     constexpr std::size_t pagesEnd = pagesAt + sizeof(ScreenModel::pages);
+    // The page itself only when it changed since this snapshot last held it:
+    // a quarter of a megabyte, while a timed loop changes only text.
+    const bool pageHeld = snapshot.pagesVersion == model.pagesVersion && snapshot.displayPage == model.displayPage;
     const auto* from = reinterpret_cast<const unsigned char*>(&model);
     auto* to = reinterpret_cast<unsigned char*>(&snapshot);
     std::memcpy(to, from, pagesAt);
     std::memcpy(to + pagesEnd, from + pagesEnd, sizeof(ScreenModel) - pagesEnd);
-    snapshot.pages[model.displayPage] = model.shownPage();
+    if (!pageHeld) snapshot.pages[model.displayPage] = model.shownPage();
 }
 
 }  // namespace tarvenox

@@ -6,7 +6,8 @@
 namespace tarvenox {
 
 // Copies everything the screen shows: the text planes, the colours, the
-// cursor and the shown graphics page (the page not shown is left as it was).
+// cursor and the shown graphics page (the page not shown is left as it was;
+// the shown one is not copied again while the snapshot holds it as it is).
 void takeSnapshot(const ScreenModel& model, ScreenModel& snapshot);
 
 }  // namespace tarvenox

@@ -17,6 +17,26 @@ std::string sdlError(const char* what) { return std::string(what) + ": " + SDL_G
 // message through SDL_GetError.
 void dropSdlLog(void*, int, SDL_LogPriority, const char*) {}
 
+// True for a GL that rasterises on the processor (Mesa's llvmpipe and
+// softpipe, as under Xvfb or without a graphics card): it wakes a pool of
+// threads for every frame and draws this one picture no faster than SDL's own
+// software renderer.
+bool drawsOnTheProcessor(SDL_Renderer* renderer) {
+    SDL_RendererInfo info{};
+    if (SDL_GetRendererInfo(renderer, &info) != 0 || info.name == nullptr ||
+        std::strncmp(info.name, "opengl", 6) != 0 || SDL_GL_GetCurrentContext() == nullptr)
+        return false;
+    using GetString = const unsigned char* (*)(unsigned);
+    const auto getString = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
+    if (getString == nullptr) return false;
+    constexpr unsigned glRenderer = 0x1F01;
+    const auto* name = reinterpret_cast<const char*>(getString(glRenderer));
+    if (name == nullptr) return false;
+    for (const char* software : {"llvmpipe", "softpipe", "Software Rasterizer"})
+        if (std::strstr(name, software) != nullptr) return true;
+    return false;
+}
+
 }  // namespace
 
 bool WindowSurface::create(const WindowSurfaceOptions& options, std::string& whyNot, std::string& warning) {
@@ -54,7 +74,15 @@ bool WindowSurface::create(const WindowSurfaceOptions& options, std::string& why
         return false;
     }
     renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED);
-    if (renderer == nullptr) renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+    if (renderer != nullptr && drawsOnTheProcessor(renderer)) {
+        SDL_DestroyRenderer(renderer);
+        renderer = nullptr;
+    }
+    if (renderer == nullptr) {
+        // Straight into the window's own pixels, not through a GL texture.
+        SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+        renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+    }
     if (renderer == nullptr) {
         whyNot = sdlError("SDL cannot draw into the window");
         return false;
@@ -107,6 +135,16 @@ void WindowSurface::destroy() {
 }
 
 bool WindowSurface::pollEvent(SDL_Event& event) { return window != nullptr && SDL_PollEvent(&event) != 0; }
+
+bool WindowSurface::waitEvent(SDL_Event& event, unsigned timeoutMs) {
+    return window != nullptr && SDL_WaitEventTimeout(&event, static_cast<int>(timeoutMs)) != 0;
+}
+
+void WindowSurface::wakeWaitingThread() {
+    SDL_Event wake{};
+    wake.type = SDL_USEREVENT;
+    SDL_PushEvent(&wake);
+}
 
 void WindowSurface::draw(const ScreenModel& model, bool blinkLit) {
     if (renderer == nullptr) return;

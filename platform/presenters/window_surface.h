@@ -32,6 +32,12 @@ public:
 
     // The next queued event; false when there is none. Never waits.
     bool pollEvent(SDL_Event& event);
+    // The next event, waiting for it at most timeoutMs; false when none came.
+    // Sleeps on the display's connection, so an idle window costs no wake-ups.
+    bool waitEvent(SDL_Event& event, unsigned timeoutMs);
+    // From any thread, while the surface is made: ends the window thread's
+    // waitEvent at once, or its next one (an event that means nothing).
+    static void wakeWaitingThread();
     // Composes the model into the renderer's back buffer.
     void draw(const ScreenModel& model, bool blinkLit);
     void present();

@@ -10,8 +10,10 @@
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
+#include <iterator>
 
 #include "platform/arith/unit_choice.h"
+#include "platform/machine/screen_shown.h"
 #include "platform/machine/services.h"
 #include "platform/machine/streams.h"
 #include "platform/number/number_output.h"
@@ -26,6 +28,16 @@ std::string reportPath;
 // Opened once for the whole run, so that a line costs one write.
 int reportFile = -1;
 bool complained = false;
+
+// The tests evaluated and not yet written, with the moment of each: between
+// the timed tests only the figures are kept; the lines are made and written
+// once the screen is shown.
+struct HeldReport {
+    TestReport report;
+    timespec when;
+};
+HeldReport heldReports[4];
+int heldCount = 0;
 
 void appendNumber(std::string& out, Single value) {
     char buffer[32];
@@ -87,15 +99,13 @@ const char* caseName(ResultCase resultCase) {
     return "equal";
 }
 
-std::string localTimeNow() {
-    timespec now{};
-    clock_gettime(CLOCK_REALTIME, &now);
+std::string localTimeText(const timespec& when) {
     tm local{};
-    localtime_r(&now.tv_sec, &local);
+    localtime_r(&when.tv_sec, &local);
     char buffer[64];
     std::snprintf(buffer, sizeof buffer, "%04d-%02d-%02dT%02d:%02d:%02d.%02ld", local.tm_year + 1900,
                   local.tm_mon + 1, local.tm_mday, local.tm_hour, local.tm_min, local.tm_sec,
-                  now.tv_nsec / 10000000L);
+                  when.tv_nsec / 10000000L);
     return buffer;
 }
 
@@ -107,11 +117,23 @@ void complain(const char* what) {
 
 }  // namespace
 
+void flushReport() {
+    if (reportFile < 0 || heldCount == 0) return;
+    std::string lines;
+    for (int i = 0; i < heldCount; ++i)
+        lines += reportLine(heldReports[i].report, localTimeText(heldReports[i].when)) + "\n";
+    heldCount = 0;
+    // One write of whole lines: an appending file takes them in one piece.
+    if (!writeAll(reportFile, lines.data(), lines.size())) complain(std::strerror(errno));
+}
+
 void initReport(const char* path) {
+    flushReport();
     if (reportFile >= 0) close(reportFile);
     reportFile = -1;
     reportPath = path ? path : "";
     complained = false;
+    heldCount = 0;
     if (reportPath.empty()) return;
     convertClosingTexts();
     reportFile = open(reportPath.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0644);
@@ -119,15 +141,13 @@ void initReport(const char* path) {
         complain(std::strerror(errno));
         return;
     }
-    // Room for the run's lines reserved now (the size stays): the file
-    // system then finds no blocks while the tests are between their spans.
-    // Where it cannot, the lines still go in.
+    setWorkAfterShown(&flushReport);
+    // Room for the run's lines reserved now (the size stays): the write
+    // after the result screen then finds its blocks. Where it cannot, the
+    // lines still go in.
     struct stat file {};
     if (fstat(reportFile, &file) == 0 && S_ISREG(file.st_mode))
         static_cast<void>(fallocate(reportFile, FALLOC_FL_KEEP_SIZE, file.st_size, 16384));
-    // One line made and dropped: the first use of each conversion it calls
-    // (binding, the pages of its code) is paid here, not between the tests.
-    static_cast<void>(reportLine(TestReport{}, localTimeNow()));
 }
 
 bool reportEnabled() { return reportFile >= 0; }
@@ -179,9 +199,10 @@ std::string reportLine(const TestReport& report, const std::string& localTime) {
 void appendReport(const TestReport& report) {
     if (!reportEnabled()) return;
     if (reportFile < 0) return;  // said so when it would not open
-    const std::string line = reportLine(report, localTimeNow()) + "\n";
-    // One write of the whole line: an appending file takes it in one piece.
-    if (!writeAll(reportFile, line.data(), line.size())) complain(std::strerror(errno));
+    if (heldCount == static_cast<int>(std::size(heldReports))) flushReport();
+    HeldReport& held = heldReports[heldCount++];
+    held.report = report;
+    clock_gettime(CLOCK_REALTIME, &held.when);
 }
 
 namespace {

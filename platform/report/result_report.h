@@ -27,16 +27,24 @@ struct TestReport {
 
 // Off when path is null or empty. Opens (creates) the file for appending and
 // keeps it open; one that cannot be opened gives one line on standard error
-// and the report stays off.
+// and the report stays off. Lines still held from an earlier file go to it
+// first.
 void initReport(const char* path);
 bool reportEnabled();
 
 // Monotonic nanoseconds, for the start and end of a timed span.
 std::int64_t monotonicNanoseconds();
 
-// Appends one line; a file that cannot be written gives one line on
-// standard error (once) and the run goes on.
+// Keeps the test's figures and the moment: its line is made and written by
+// the next flushReport, which runs once the screen is shown (registered by
+// initReport) and on every way out (the end steps), so nothing of it falls
+// between the timed tests. A crash or SIGKILL before then loses it.
 void appendReport(const TestReport& report);
+
+// Makes the lines kept and writes them in one write; a file that cannot be
+// written gives one line on standard error (once) and the run goes on.
+// Nothing kept, or the report off: does nothing.
+void flushReport();
 
 // The line appendReport writes (without the newline), for tests.
 std::string reportLine(const TestReport& report, const std::string& localTime);

@@ -33,7 +33,7 @@ bool fitsInt16(Single value) {
 }
 
 void setInk(ScreenModel& model, int foreground, int background) {
-    storeInk(model, inkOf(foreground, background), foreground, background);
+    storeInk(model, foreground, background);
 }
 
 void changed(ScreenModel& model) { ++model.version; }
@@ -71,7 +71,8 @@ TARVENOX_ENTRY void setScreenMode(OptionalArgument mode, OptionalArgument colour
         for (auto& row : model.drawnColours) row.fill(DrawnColours{});
         if (keep == 0) {
             for (auto& row : model.text) row.fill(TextCell{});
-            for (auto& page : model.pages) page.fill(0);
+            for (auto& page : model.pages) clearPlane(page);
+            ++model.pagesVersion;
             model.cursor.row = 1;
             model.cursor.column = 1;
         }
@@ -94,7 +95,7 @@ TARVENOX_ENTRY void clearScreen() {
     servicePresenter();
     ScreenModel& model = screenModel();
     clearTextCells(model);
-    model.pages[model.activePage].fill(0);
+    clearPlane(pageToDraw(model));
     model.cursor.row = 1;
     model.cursor.column = 1;
     changed(model);
@@ -139,7 +140,7 @@ TARVENOX_ENTRY void lineEnd() {
     changed(model);
 }
 
-TARVENOX_ENTRY void printText(std::string_view shiftJis) {
+void screen::printTextGeneral(std::string_view shiftJis) {
     if (presenterDue) [[unlikely]]
         return printTextServing(shiftJis);
     ScreenModel& model = screenModel();

@@ -12,6 +12,8 @@
 #include "platform/machine/presenter.h"
 #include "platform/screen/ink_store.h"
 #include "platform/screen/screen_model.h"
+#include "platform/screen/text_writer.h"
+#include "platform/text/shift_jis.h"
 
 namespace tarvenox {
 
@@ -50,7 +52,8 @@ void locate(OptionalArgument row, OptionalArgument column);
 void locate(std::int16_t row, std::int16_t column);
 void setColor(std::int16_t foreground, OptionalArgument background = absent, OptionalArgument third = absent);
 void setColor(std::int16_t foreground, std::int16_t background);
-// Writes the text at the cursor, then a line end.
+// Writes the text at the cursor, then a line end. Inlined, below: the
+// timed loops print one double-width character on every pass.
 void printText(std::string_view shiftJis);
 // The writer without the line end, and the line end alone (number output,
 // console output).
@@ -107,7 +110,43 @@ namespace screen {
     ScreenModel& model = screenModel();
     model.foreground = fg;
     model.background = bg;
-    storeInk(model, inkOf(fg, bg), fg, bg);
+    storeInk(model, fg, bg);
+}
+
+}  // namespace screen
+
+namespace screen {
+
+// printText whole: the presenter, the writer with its wrapping, the line
+// end.
+[[gnu::noinline]] void printTextGeneral(std::string_view shiftJis);
+
+// printText of one double-width character in mode 88 with room for it on
+// the row and no frame due, the text of every pass of the timed loops: the
+// cells, cursor and count of changes of the general path. False, with
+// nothing changed, otherwise.
+[[gnu::always_inline]] inline bool printWideCharacterWithinRow(std::string_view text) {
+    ScreenModel& model = screenModel();
+    const int start = model.cursor.column;
+    if (presenterDue || text.size() != 2 || !isLeadByte(static_cast<std::uint8_t>(text[0])) || model.mode == 87 ||
+        start >= textColumns) [[unlikely]]
+        return false;
+    ++model.version;
+    TextCell* cell = &model.text[model.cursor.row - 1][start - 1];
+    const std::uint64_t code = std::uint64_t{static_cast<std::uint8_t>(text[0])} << 8 |
+                               static_cast<std::uint8_t>(text[1]) | inkCellBits(model);
+    if (start > 1 && cell->half == CellHalf::right) [[unlikely]] {
+        cell[-1].character = 0x20;
+        cell[-1].half = CellHalf::single;
+    }
+    putCellAndNext(cell, code | std::uint64_t{static_cast<std::uint8_t>(CellHalf::left)} << 16);
+    putLastCell(cell + 1, code | std::uint64_t{static_cast<std::uint8_t>(CellHalf::right)} << 16);
+    if (start + 2 <= textColumns && cell[2].half == CellHalf::right) [[unlikely]] {
+        cell[2].character = 0x20;
+        cell[2].half = CellHalf::single;
+    }
+    makeLineEnd(model);
+    return true;
 }
 
 }  // namespace screen
@@ -130,6 +169,11 @@ namespace screen {
 }
 [[gnu::always_inline]] inline void setColor(std::int16_t foreground, std::int16_t background) {
     screen::setColourTo(foreground, screen::presentBit | static_cast<std::uint16_t>(background), 0);
+}
+
+[[gnu::always_inline]] inline void printText(std::string_view shiftJis) {
+    if (!screen::printWideCharacterWithinRow(shiftJis)) [[unlikely]]
+        screen::printTextGeneral(shiftJis);
 }
 
 }  // namespace tarvenox

@@ -53,7 +53,7 @@ void verticalLine(GraphicsPlane& page, int x, int ya, int yb, int colour, std::u
 }  // namespace
 
 void drawBoxOutline(ScreenModel& model, int x1, int y1, int x2, int y2, int colour, std::uint16_t style) {
-    GraphicsPlane& page = model.pages[model.activePage];
+    GraphicsPlane& page = pageToDraw(model);
     horizontalLine(page, x1, x2, y2, colour, style);
     horizontalLine(page, x1, x2, y1, colour, style);
     verticalLine(page, x2, y1, y2, colour, style);
@@ -66,7 +66,12 @@ void fillRectangle(ScreenModel& model, int x1, int y1, int x2, int y2, int colou
     const int top = std::max(std::min(y1, y2), 0);
     const int bottom = std::min(std::max(y1, y2), lastY);
     if (left > right || top > bottom) return;
-    GraphicsPlane& page = model.pages[model.activePage];
+    GraphicsPlane& page = pageToDraw(model);
+    if (left == 0 && right == lastX) {  // whole rows: one run, left as it is where it has the colour
+        fillPixels(page.data() + top * screenWidth, static_cast<std::size_t>(bottom - top + 1) * screenWidth,
+                   static_cast<std::uint8_t>(colour));
+        return;
+    }
     for (int y = top; y <= bottom; ++y)
         std::memset(page.data() + y * screenWidth + left, colour, static_cast<std::size_t>(right - left + 1));
 }

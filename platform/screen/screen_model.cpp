@@ -1,10 +1,40 @@
 #include "platform/screen/screen_model.h"
 
+#include <algorithm>
+#include <cstring>
+
 #include "platform/machine/services.h"
 
 namespace tarvenox {
 
 constinit ScreenModel theScreenModel{};
+
+namespace {
+
+bool allOf(const std::uint8_t* bytes, std::size_t length, std::uint8_t value) {
+    const std::uint64_t pattern = 0x0101010101010101ull * value;
+    std::uint64_t differs = 0;
+    std::size_t at = 0;
+    for (; at + 8 <= length; at += 8) {
+        std::uint64_t word;
+        std::memcpy(&word, bytes + at, 8);
+        differs |= word ^ pattern;
+    }
+    for (; at < length; ++at) differs |= bytes[at] ^ value;
+    return differs == 0;
+}
+
+}  // namespace
+
+void fillPixels(std::uint8_t* pixels, std::size_t length, std::uint8_t colour) {
+    constexpr std::size_t block = 4096;
+    for (std::size_t at = 0; at < length; at += block) {
+        const std::size_t part = std::min(block, length - at);
+        if (!allOf(pixels + at, part, colour)) std::memset(pixels + at, colour, part);
+    }
+}
+
+void clearPlane(GraphicsPlane& plane) { fillPixels(plane.data(), plane.size(), 0); }
 
 void resetScreenModel() {
     // Field by field: the model is too large for a temporary on the stack.
@@ -14,7 +44,8 @@ void resetScreenModel() {
     for (auto& row : m.text) row.fill(TextCell{});
     for (auto& row : m.drawnText) row.fill(TextCell{});
     for (auto& row : m.drawnColours) row.fill(DrawnColours{});
-    for (auto& page : m.pages) page.fill(0);
+    for (auto& page : m.pages) clearPlane(page);
+    ++m.pagesVersion;
     m.activePage = 0;
     m.displayPage = 0;
     m.palette = defaultGraphicsPalette;

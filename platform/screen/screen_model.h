@@ -81,9 +81,18 @@ struct ScreenModel {
     // Bumped by every change a viewer could see; captures and presenters
     // compare it with the value they saw last.
     std::uint64_t version = 0;
+    // Bumped by every write into a graphics page, so that a copy of the shown
+    // page can be skipped when it holds that page already.
+    std::uint64_t pagesVersion = 0;
 
     const GraphicsPlane& shownPage() const { return pages[displayPage]; }
 };
+
+// The page drawn on, about to be written.
+inline GraphicsPlane& pageToDraw(ScreenModel& model) {
+    ++model.pagesVersion;
+    return model.pages[model.activePage];
+}
 
 // The one screen of the program, initialised at compile time (no order of
 // start-up to get wrong) and reached without a call: the display operations
@@ -93,6 +102,14 @@ inline ScreenModel& screenModel() { return theScreenModel; }
 
 // Back to the state before the first setScreenMode (tests); version still grows.
 void resetScreenModel();
+
+// length pixels from pixels on to colour, writing only the blocks that are
+// not that colour already: memory never drawn on stays untouched, so at
+// start-up it is not even faulted in.
+void fillPixels(std::uint8_t* pixels, std::size_t length, std::uint8_t colour);
+
+// Every pixel of the plane to colour 0, as fillPixels.
+void clearPlane(GraphicsPlane& plane);
 
 // The colour in effect, whole: what setColor set and the ink it made. Kept
 // by a writer that uses colours of its own (the console) and put back

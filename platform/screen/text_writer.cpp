@@ -31,7 +31,7 @@ void scrollUp(ScreenModel& model) {
     plane[textRows - 1].fill(TextCell{});
     if (paintsText(model)) {
         // Mode 87: the pixels move with the text; the graphics of mode 88 never do.
-        auto& page = model.pages[model.activePage];
+        auto& page = pageToDraw(model);
         constexpr int rowBytes = screenWidth * cellHeight;
         std::memmove(page.data(), page.data() + rowBytes, page.size() - rowBytes);
         std::memset(page.data() + page.size() - rowBytes, 0, rowBytes);
@@ -45,7 +45,7 @@ void paintCellBlock(ScreenModel& model, int row, int column) {
     const DrawnColours colours = model.drawnColours[row - 1][column - 1];
     const Glyph glyph = glyphFor(cell.character);
     const bool rightHalf = cell.half == CellHalf::right;
-    std::uint8_t* pixel = model.pages[model.activePage].data() + (row - 1) * cellHeight * screenWidth +
+    std::uint8_t* pixel = pageToDraw(model).data() + (row - 1) * cellHeight * screenWidth +
                           (column - 1) * cellWidth;
     for (int y = 0; y < cellHeight; ++y, pixel += screenWidth) {
         const unsigned dots = rightHalf ? (glyph.rows[y] & 0xFFu) : (glyph.rows[y] >> 8);
@@ -59,7 +59,7 @@ void clearTextCells(ScreenModel& model) {
     if (paintsText(model)) {
         for (auto& row : model.drawnColours) row.fill(DrawnColours{});
         // Clearing the text rows paints their blocks black: the whole page.
-        model.pages[model.activePage].fill(0);
+        clearPlane(pageToDraw(model));
     }
 }
 

@@ -89,26 +89,28 @@ inline void putLastCell(TextCell* cell, std::uint64_t bits) {
     return true;
 }
 
-// writeWithinRow for a text of single-byte characters only (a number text):
-// the same cells, without the test for lead bytes. False, with nothing
-// written, in mode 87 or when the text does not fit the rest of the row;
-// the text is not empty.
-[[gnu::always_inline]] inline bool writeSingleBytesWithinRow(ScreenModel& model, const char* text, std::size_t length) {
+// writeWithinRow for a text of single-byte characters held in one word, its
+// first character in the lowest byte (at most eight: a number text), and a
+// blank after it: the same cells, from the register rather than from a
+// buffer just written. False, with nothing written, in mode 87 or when the
+// text and its blank do not fit the rest of the row.
+[[gnu::always_inline]] inline bool writeWordAndBlankWithinRow(ScreenModel& model, std::uint64_t characters,
+                                                             std::size_t length) {
     const int start = model.cursor.column;
-    if (model.mode == 87 || length > static_cast<std::size_t>(textColumns + 1 - start)) return false;
+    if (model.mode == 87 || length + 1 > static_cast<std::size_t>(textColumns + 1 - start)) [[unlikely]]
+        return false;
     TextCell* cell = &model.text[model.cursor.row - 1][start - 1];
     const std::uint64_t ink = inkCellBits(model);
-    if (start > 1 && cell->half == CellHalf::right) {
+    if (start > 1 && cell->half == CellHalf::right) [[unlikely]] {
         cell[-1].character = 0x20;
         cell[-1].half = CellHalf::single;
     }
-    const auto* byte = reinterpret_cast<const std::uint8_t*>(text);
-    for (std::size_t i = 0; i + 1 < length; ++i) putCellAndNext(cell + i, byte[i] | ink);
-    putLastCell(cell + length - 1, byte[length - 1] | ink);
-    const int end = start + static_cast<int>(length);
-    if (end <= textColumns && cell[length].half == CellHalf::right) {
-        cell[length].character = 0x20;
-        cell[length].half = CellHalf::single;
+    for (std::size_t i = 0; i < length; ++i, characters >>= 8) putCellAndNext(cell + i, (characters & 0xFF) | ink);
+    putLastCell(cell + length, 0x20 | ink);
+    const int end = start + static_cast<int>(length) + 1;
+    if (end <= textColumns && cell[length + 1].half == CellHalf::right) [[unlikely]] {
+        cell[length + 1].character = 0x20;
+        cell[length + 1].half = CellHalf::single;
     }
     model.cursor.column = end;
     return true;

@@ -36,8 +36,11 @@ bool convertOne(iconv_t cd, const char* in, std::size_t inLength, std::string& o
     char* outPtr = buffer;
     std::size_t outLeft = sizeof buffer;
     iconv(cd, nullptr, nullptr, nullptr, nullptr);
-    if (iconv(cd, &inPtr, &inLength, &outPtr, &outLeft) == static_cast<std::size_t>(-1) || inLength != 0)
-        return false;
+    const std::size_t irreversible = iconv(cd, &inPtr, &inLength, &outPtr, &outLeft);
+    if (irreversible == static_cast<std::size_t>(-1) || inLength != 0) return false;
+    // musl (the page's C library) writes '*' for a character it cannot
+    // convert and counts it as irreversible, where glibc fails.
+    if (irreversible > 0 && outPtr - buffer == 1 && buffer[0] == '*') return false;
     out.append(buffer, outPtr);
     return true;
 }

@@ -163,17 +163,32 @@ inline Spawned spawn(const SpawnOptions& options) {
     return child;
 }
 
+// Writes as much as the program takes. A program that has already ended
+// (--help, an option refused) closes its pipe: the write then fails with
+// EPIPE, and the SIGPIPE it raises is held back and taken here, so that it
+// cannot end the test process.
 inline void send(Spawned& child, const std::string& bytes) {
     const int fd = child.input >= 0 ? child.input : child.terminal;
+    sigset_t brokenPipe;
+    sigset_t before;
+    sigemptyset(&brokenPipe);
+    sigaddset(&brokenPipe, SIGPIPE);
+    pthread_sigmask(SIG_BLOCK, &brokenPipe, &before);
     std::size_t done = 0;
     while (done < bytes.size()) {
         ssize_t n = write(fd, bytes.data() + done, bytes.size() - done);
         if (n < 0) {
             if (errno == EINTR) continue;
-            return;
+            if (errno == EPIPE) {
+                const timespec now{};
+                while (sigtimedwait(&brokenPipe, nullptr, &now) == SIGPIPE) {
+                }
+            }
+            break;
         }
         done += static_cast<std::size_t>(n);
     }
+    pthread_sigmask(SIG_SETMASK, &before, nullptr);
 }
 
 inline void closeInput(Spawned& child) {

@@ -8,6 +8,7 @@
 const assert = require('assert');
 const fs = require('fs');
 const http = require('http');
+const os = require('os');
 const path = require('path');
 const puppeteer = require('puppeteer-core');
 const { readRgbPng } = require('./png');
@@ -110,6 +111,91 @@ function expectCellsEqual(actual, expected, timed) {
     }
 }
 
+// Until the page has drawn `count` more frames (a static screen is drawn
+// again at each blink phase) or the program has ended.
+async function framesLater(page, count) {
+  const first = (await state(page)).frames;
+  await poll(count + ' more frames', async () => {
+    const s = await state(page);
+    return s.frames >= first + count || s.state === 'ended';
+  });
+}
+
+const closingPrompt = '何かキーを押してください';
+const promptPauseMs = 500;  // the prompt drops the keys of its first half second
+
+// The break's screen: "*Break*" and the closing prompt below it. The
+// prompt's pause began before the prompt could be seen, so it is over (on
+// the clock) once this returns.
+async function expectBreakScreen(page) {
+  const json = await poll('"*Break*" and the closing prompt', async () => {
+    const s = await state(page);
+    const row = s.json ? s.json.text.findIndex((text) => text.startsWith('*Break*')) : -1;
+    return row >= 0 && row < 24 && s.json.text[row + 1].startsWith(closingPrompt) && s.json;
+  });
+  await new Promise((r) => setTimeout(r, promptPauseMs + 100));
+  return json;
+}
+
+// The prompt answered, again until the program ends: a key that comes while
+// a busy machine keeps the prompt's pause from ending is dropped.
+async function answerPrompt(page, answer) {
+  await poll('the end of the program after the answer', async () => {
+    await answer();
+    await framesLater(page, 2);
+    return (await state(page)).state === 'ended';
+  });
+}
+
+// The page's end panel after a break.
+async function expectBreakEnd(page) {
+  const end = await page.evaluate(() => {
+    const box = document.getElementById('console');
+    return { status: document.getElementById('status').textContent, shown: !box.hidden, console: box.textContent,
+      exitCode: window.tarvenoxPage.exitCode, again: !document.getElementById('again').hidden };
+  });
+  assert.deepStrictEqual(end, { status: 'ended, exit code 0', shown: true, console: '*Break*\n' + closingPrompt,
+    exitCode: 0, again: true });
+}
+
+// Text through the browser's composition, as an input method gives it: the
+// reading, the converted text, then the text committed.
+async function compose(page, reading, text) {
+  const session = await page.createCDPSession();
+  await session.send('Input.imeSetComposition', { text: reading, selectionStart: reading.length, selectionEnd: reading.length });
+  await session.send('Input.imeSetComposition', { text, selectionStart: text.length, selectionEnd: text.length });
+  await session.send('Input.insertText', { text });
+  await session.detach();
+}
+
+// Ctrl+Break as the browser reports it: code Pause, key Cancel.
+async function ctrlBreak(page) {
+  const session = await page.createCDPSession();
+  const key = { modifiers: 2, code: 'Pause', key: 'Cancel', windowsVirtualKeyCode: 3 };
+  await session.send('Input.dispatchKeyEvent', { type: 'rawKeyDown', ...key });
+  await session.send('Input.dispatchKeyEvent', { type: 'keyUp', ...key });
+  await session.detach();
+}
+
+// The browser's completed downloads in order, as files named by their ids.
+let downloads = null;
+async function watchDownloads(browser) {
+  const folder = fs.mkdtempSync(path.join(os.tmpdir(), 'tarvenox-downloads-'));
+  const session = await browser.target().createCDPSession();
+  const done = [];
+  session.on('Browser.downloadProgress', (e) => { if (e.state === 'completed') done.push(path.join(folder, e.guid)); });
+  await session.send('Browser.setDownloadBehavior', { behavior: 'allowAndName', downloadPath: folder, eventsEnabled: true });
+  return { folder, done };
+}
+
+// Pixels of a saved PNG that differ from the canvas (all when it is no
+// opaque 640 x 400 image).
+function pngDiffers(file, canvas) {
+  const png = readRgbPng(file);
+  if (png.width !== width || png.height !== height || !png.opaque) return width * height;
+  return differingPixels(png.rgb, canvas);
+}
+
 const checks = [];
 function check(name, run) { checks.push({ name, run }); }
 
@@ -180,6 +266,63 @@ check('Return gives the result screen; Escape clears it and ends with 0; the pag
   await page.close();
 });
 
+// STOP at the main screen's key wait in each of its three forms, each
+// answered at the closing prompt in another way.
+const stops = [
+  { name: 'the STOP button', give: (page) => page.click('#stop'), answer: (page) => compose(page, 'にほん', '日本') },
+  { name: 'Pause', give: (page) => page.keyboard.press('Pause'), answer: (page) => page.keyboard.press('a') },
+  { name: 'Ctrl+Break', give: ctrlBreak, answer: (page) => page.keyboard.press('Enter') },
+];
+check('STOP, Pause and Ctrl+Break break at a key wait: "*Break*", the closing prompt, exit code 0 on the end panel', async (browser, origin) => {
+  for (const { name, give, answer } of stops) {
+    const page = await openAtMainScreen(browser, origin, '');
+    await give(page);
+    await expectBreakScreen(page).catch((e) => { throw new Error(name + ': ' + e.message); });
+    if (name === 'the STOP button') {
+      // Composed text reaches the program as Shift-JIS: characters without
+      // a form are dropped and give the prompt no key.
+      await compose(page, '한', '한😀');
+      await framesLater(page, 3);
+      assert.strictEqual((await state(page)).state, 'running', 'text without a Shift-JIS form answered the prompt');
+    }
+    await answerPrompt(page, () => answer(page));
+    await expectBreakEnd(page);
+    await page.close();
+  }
+});
+
+check('a STOP given as the timed tests run is taken at the result screen\'s key wait', async (browser, origin) => {
+  const page = await openAtMainScreen(browser, origin, '');
+  await page.keyboard.press('Enter');
+  // The program takes Return at its next wake (it yields for 16 ms at most),
+  // then runs the tests without yielding: the click waits for their end.
+  await page.evaluate(() => setTimeout(() => document.getElementById('stop').click(), 50));
+  const json = await expectBreakScreen(page);
+  assert.strictEqual(json.text.filter((row) => row.includes('秒 )')).length, 2, 'the two results');
+  assert.ok(json.text.some((row) => row.includes('[ CR ] = 再　実　行')), 'the result screen\'s legend');
+  await answerPrompt(page, () => page.keyboard.press('Escape'));
+  await expectBreakEnd(page);
+  await page.close();
+});
+
+check('PrintScreen and the PNG button each save one PNG of the canvas', async (browser, origin) => {
+  const page = await openAtMainScreen(browser, origin, '');
+  await expectCanvas(page, path.join(escapeCaptures, '0001.png'));
+  const first = downloads.done.length;
+  await page.keyboard.press('PrintScreen');
+  await poll('the PNG from PrintScreen', async () => downloads.done.length > first);
+  assert.strictEqual(pngDiffers(downloads.done[first], await canvasRgb(page)), 0, 'pixels of the PNG unlike the canvas');
+  // The button on another screen: its PNG is the second in all.
+  await page.click('#stop');
+  await expectBreakScreen(page);
+  await framesLater(page, 1);
+  const shown = await canvasRgb(page);
+  await page.click('#png');
+  await poll('the PNG of the break screen', async () => downloads.done.slice(first + 1).some((file) => pngDiffers(file, shown) === 0));
+  assert.strictEqual(downloads.done.length, first + 2, 'PNGs saved by one PrintScreen and one click');
+  await page.close();
+});
+
 (async () => {
   const server = await serve(pageFolder);
   const origin = 'http://127.0.0.1:' + server.address().port;
@@ -187,6 +330,7 @@ check('Return gives the result screen; Escape clears it and ends with 0; the pag
     '--disable-default-apps', '--disable-extensions', '--no-first-run', '--disable-gpu', '--mute-audio'];
   if (process.getuid && process.getuid() === 0) args.push('--no-sandbox');
   const browser = await puppeteer.launch({ executablePath: '/usr/bin/chromium', headless: true, args });
+  downloads = await watchDownloads(browser);
   let failed = 0;
   for (const { name, run } of checks) {
     try {
@@ -199,6 +343,7 @@ check('Return gives the result screen; Escape clears it and ends with 0; the pag
   }
   await browser.close();
   server.close();
+  fs.rmSync(downloads.folder, { recursive: true, force: true });
   console.log(failed ? failed + ' of ' + checks.length + ' page checks failed' : 'all ' + checks.length + ' page checks passed');
   process.exit(failed ? 1 : 0);
 })();

@@ -108,9 +108,15 @@
     }, 'image/png');
   }
 
+  let printScreenDown = false;
   keys.addEventListener('keydown', (e) => {
     if (e.isComposing || e.keyCode === 229) return;  // the browser's text input has it
-    if (e.code === 'PrintScreen') { e.preventDefault(); savePng(); return; }
+    if (e.code === 'PrintScreen') {
+      e.preventDefault();
+      if (!printScreenDown) savePng();
+      printScreenDown = true;
+      return;
+    }
     // A character of its own comes as text (the input event), unless Ctrl
     // makes it a control code (Ctrl with Alt is AltGr).
     const character = [...e.key].length === 1;
@@ -119,8 +125,15 @@
     e.preventDefault();
     call('tarvenoxPageKey', e.code, e.key, e.shiftKey ? 1 : 0, e.ctrlKey ? 1 : 0, e.altKey ? 1 : 0);
   });
-  // PrintScreen often reaches a page only as it is let go.
-  keys.addEventListener('keyup', (e) => { if (e.code === 'PrintScreen') { e.preventDefault(); savePng(); } });
+  // PrintScreen often reaches a page only as it is let go. One PNG a press:
+  // the keydown's, or the keyup's when no keydown came; repeats save none.
+  keys.addEventListener('keyup', (e) => {
+    if (e.code !== 'PrintScreen') return;
+    e.preventDefault();
+    if (!printScreenDown) savePng();
+    printScreenDown = false;
+  });
+  keys.addEventListener('blur', () => { printScreenDown = false; });
   keys.addEventListener('input', (e) => {
     if (!e.isComposing && e.data && e.inputType === 'insertText') sendText(e.data);
     if (!e.isComposing) keys.value = '';
