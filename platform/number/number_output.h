@@ -37,12 +37,11 @@ template <typename Unit>
 [[gnu::always_inline]] inline void printOn(const Single& value, Ending ending) {
     std::uint64_t head;
     const std::size_t length = numberDigits::numberText<Unit>(value, numberOutput::buffer, head);
-    if (head != 0) std::memcpy(numberOutput::buffer, &head, sizeof head);
-    numberOutput::buffer[length] = ' ';
     // The common case (every pass of the timed loops): a text held in one
     // word, no frame due, mode 88 and a number that fits the rest of its
     // row; the same cells and cursor as the general path, and the same
-    // count of changes.
+    // count of changes. The buffer is left alone: only the general path
+    // reads it.
     ScreenModel& model = screenModel();
     if (head != 0 && !presenterDue && writeWordAndBlankWithinRow(model, head, length)) [[likely]] {
         if (ending == Ending::lineEnd) {
@@ -53,6 +52,8 @@ template <typename Unit>
         }
         return;
     }
+    if (head != 0) std::memcpy(numberOutput::buffer, &head, sizeof head);
+    numberOutput::buffer[length] = ' ';
     numberOutput::writeBuffered(length, ending);
 }
 
