@@ -43,9 +43,10 @@ template <typename Unit>
     // count of changes. The buffer is left alone: only the general path
     // reads it.
     ScreenModel& model = screenModel();
+    const int row = model.cursor.row;
     if (head != 0 && !presenterDue && writeWordAndBlankWithinRow(model, head, length)) [[likely]] {
         if (ending == Ending::lineEnd) {
-            makeLineEnd(model);
+            makeLineEndFromRow(model, row);
             model.version += 2;
         } else {
             ++model.version;
