@@ -21,12 +21,6 @@ enum class Ending { semicolon, lineEnd };
 // next call. Depends on nothing but the value.
 std::string_view formatNumber(Single value);
 
-// The text and one blank at the cursor through the text writer, then the
-// ending. Inlined, below: it runs on every pass of the timed loops. The
-// value is only read, through the reference, so that the unit loads it
-// from where it lies.
-void printNumber(const Single& value, Ending ending);
-
 namespace numberOutput {
 
 // The one buffer of number output: the text, printNumber's blank, and the
@@ -38,28 +32,43 @@ extern char buffer[numberTextRoom + 1];
 // writer with its wrapping, then the ending.
 [[gnu::noinline]] void writeBuffered(std::size_t length, Ending ending);
 
-}  // namespace numberOutput
-
-[[gnu::always_inline]] inline void printNumber(const Single& value, Ending ending) {
+// printNumber on the given unit (numberDigits::UnitInUse).
+template <typename Unit>
+[[gnu::always_inline]] inline void printOn(const Single& value, Ending ending) {
     std::uint64_t head;
-    const std::size_t length = numberDigits::numberText(value, numberOutput::buffer, head);
-    if (head != 0) std::memcpy(numberOutput::buffer, &head, sizeof head);
-    numberOutput::buffer[length] = ' ';
+    const std::size_t length = numberDigits::numberText<Unit>(value, numberOutput::buffer, head);
     // The common case (every pass of the timed loops): a text held in one
     // word, no frame due, mode 88 and a number that fits the rest of its
     // row; the same cells and cursor as the general path, and the same
-    // count of changes.
+    // count of changes. The buffer is left alone: only the general path
+    // reads it.
     ScreenModel& model = screenModel();
+    const int row = model.cursor.row;
     if (head != 0 && !presenterDue && writeWordAndBlankWithinRow(model, head, length)) [[likely]] {
         if (ending == Ending::lineEnd) {
-            makeLineEnd(model);
+            makeLineEndFromRow(model, row);
             model.version += 2;
         } else {
             ++model.version;
         }
         return;
     }
+    if (head != 0) std::memcpy(numberOutput::buffer, &head, sizeof head);
+    numberOutput::buffer[length] = ' ';
     numberOutput::writeBuffered(length, ending);
 }
+
+}  // namespace numberOutput
+
+// The text and one blank at the cursor through the text writer, then the
+// ending. Inlined: it runs on every pass of the timed loops. The value is
+// only read, through the reference, so that the unit loads it from where it
+// lies. Of internal linkage, as its unit is the one of the code that calls
+// it.
+inline namespace {
+[[gnu::always_inline]] inline void printNumber(const Single& value, Ending ending) {
+    numberOutput::printOn<numberDigits::UnitInUse>(value, ending);
+}
+}  // namespace
 
 }  // namespace tarvenox

@@ -14,6 +14,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <type_traits>
 
 #include "platform/arith/arithmetic.h"
 #if TARVENOX_HAS_X87
@@ -146,17 +147,38 @@ struct SoftwareUnit {
     static WorkingValue working(WorkingValue x) { return x; }
 };
 
+// The unit chosen at run time, for code that serves both units.
+struct RunTimeUnit {};
+
 // On the unit in use. The scaling raises no condition that ends the
 // program (the quotient lies near 1), so nothing is tested after it.
+template <typename Unit = RunTimeUnit>
 [[gnu::always_inline]] inline WorkingValue scaledForDigits(const Single& value, int place) {
+    if constexpr (!std::is_same_v<Unit, RunTimeUnit>) {
+        return scaledOn<Unit>(value, place);
+    } else {
 #if TARVENOX_HAS_X87
-    if (unit::softwareMode) [[unlikely]]
-        return scaledOn<SoftwareUnit>(value, place);
-    return scaledOn<NativeUnit>(value, place);
+        if (unit::softwareMode) [[unlikely]]
+            return scaledOn<SoftwareUnit>(value, place);
+        return scaledOn<NativeUnit>(value, place);
 #else
-    return scaledOn<SoftwareUnit>(value, place);
+        return scaledOn<SoftwareUnit>(value, place);
 #endif
+    }
 }
+
+// The unit of the code being compiled: fixed where the arithmetic is
+// (the timed loops' two forms), so their number output makes no mode test.
+// Both units give the same bits, so only the cost differs.
+inline namespace {
+#if TARVENOX_HAS_X87 && defined(TARVENOX_UNIT_NATIVE)
+using UnitInUse = NativeUnit;
+#elif defined(TARVENOX_UNIT_SOFTWARE)
+using UnitInUse = SoftwareUnit;
+#else
+using UnitInUse = RunTimeUnit;
+#endif
+}  // namespace
 
 // The seven digits of 10^6 <= value < 10^7 as characters in one word, the
 // first in the lowest byte, and '0' after them; built in registers, as a
@@ -182,8 +204,9 @@ inline u64 sevenDigits(u32 value) {
 
 // floor(v * 10^7 + 1/2) for v = |value| / 10^place + 922 * 2^-64 on the unit in
 // use; 10^7 when f rounded reached 1 and the seven digits carry.
+template <typename Unit = RunTimeUnit>
 [[gnu::always_inline]] inline u32 roundedDigits(const Single& value, int place) {
-    const WorkingValue v = scaledForDigits(value, place);
+    const WorkingValue v = scaledForDigits<Unit>(value, place);
     // v = significand * 2^-shift, 0.0625 <= v < 2, so 63 <= shift <= 67.
     // The product lies below 2^88 and the half added is a multiple of 2^32:
     // its bits from the 32nd on, in one word, give the same result without
@@ -204,6 +227,7 @@ inline u64 sevenDigits(u32 value) {
 // column in its lowest byte, nothing written to out; every other text is
 // written into out (room for numberTextRoom characters) and head is 0.
 // Returns the length.
+template <typename Unit = RunTimeUnit>
 [[gnu::always_inline]] inline std::size_t numberText(const Single& value, char* out, u64& head) {
     const u32 bits = value.bits;
     const u32 magnitude = bits & 0x7FFFFFFF;
@@ -216,7 +240,7 @@ inline u64 sevenDigits(u32 value) {
         return writeOtherText(out, bits, 0, 0);
     }
     const int place = decimalPlace(magnitude);
-    const u32 rounded = roundedDigits(value, place);
+    const u32 rounded = roundedDigits<Unit>(value, place);
     if (rounded < sevenDigitCarry) [[likely]] {
         const u64 word = sevenDigits(rounded);
         // The zero digits as zero bytes; a whole number has none after its

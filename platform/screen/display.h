@@ -132,7 +132,8 @@ namespace screen {
         start >= textColumns) [[unlikely]]
         return false;
     ++model.version;
-    TextCell* cell = &model.text[model.cursor.row - 1][start - 1];
+    const int row = model.cursor.row;
+    TextCell* cell = &model.text[row - 1][start - 1];
     const std::uint64_t code = std::uint64_t{static_cast<std::uint8_t>(text[0])} << 8 |
                                static_cast<std::uint8_t>(text[1]) | inkCellBits(model);
     if (start > 1 && cell->half == CellHalf::right) [[unlikely]] {
@@ -145,7 +146,7 @@ namespace screen {
         cell[2].character = 0x20;
         cell[2].half = CellHalf::single;
     }
-    makeLineEnd(model);
+    makeLineEndFromRow(model, row);
     return true;
 }
 

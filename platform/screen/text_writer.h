@@ -120,13 +120,16 @@ inline void putLastCell(TextCell* cell, std::uint64_t bits) {
 void scrollUp(ScreenModel& model);
 
 // Column 1 of the next row; on the last row the text scrolls up instead.
-[[gnu::always_inline]] inline void makeLineEnd(ScreenModel& model) {
-    if (model.cursor.row < textRows) [[likely]]
-        ++model.cursor.row;
+// row is the cursor's row, read by a writer before it wrote its cells:
+// those lie in the model too, so the compiler would read the row again.
+[[gnu::always_inline]] inline void makeLineEndFromRow(ScreenModel& model, int row) {
+    if (row < textRows) [[likely]]
+        model.cursor.row = row + 1;
     else
         scrollUp(model);
     model.cursor.column = 1;
 }
+[[gnu::always_inline]] inline void makeLineEnd(ScreenModel& model) { makeLineEndFromRow(model, model.cursor.row); }
 // Every cell of the plane being written empty (mode 87: the record, with
 // its blocks painted black).
 void clearTextCells(ScreenModel& model);
