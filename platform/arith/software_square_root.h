@@ -90,14 +90,14 @@ inline constexpr auto reciprocalRootTable = [] {
 [[gnu::always_inline]] inline std::uint64_t shortSquareRoot(std::uint64_t x, bool& inexact) {
     const double wide = double(std::int64_t(x));
     const double root = std::sqrt(wide);  // in [2^12, 2^13)
-    const double inverse = 1.0 / wide;
+    const double inverse = 0x1p-30 / wide;
     // r 2^40: the double's 53 bits as a whole number.
     const std::uint64_t top = (std::bit_cast<std::uint64_t>(root) & ((1ull << 52) - 1)) | (1ull << 52);
     // x 2^80 - top^2 is a multiple of 2^64 away from -top^2, and below 2^55 in size.
     const auto residual = std::int64_t(0 - top * top);
     // The step in units of the 64-bit root, residual 2^10 / top, at most
     // 2^11 either way; the offset makes the truncation a rounding.
-    const double step = double(residual) * (root * inverse * 0x1p-30) + 4096.5;
+    const double step = double(residual) * (root * inverse) + 4096.5;
     inexact = residual != 0;
     return (top << 11) + std::uint64_t(std::int64_t(step)) - 4096;
 }
