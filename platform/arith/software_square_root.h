@@ -70,12 +70,9 @@ inline constexpr auto reciprocalRootTable = [] {
     bool below = rest > twiceRoot;
     rest -= below ? twiceRoot + 1 : 0;
     root += below;
-    if (i128(rest) < 0 || rest > (u128(root) << 1)) [[unlikely]] {
-        u128 corrected = rest;
-        root = correctedRoot(root, corrected);
-        rest = corrected;
-    }
-    remainder = rest;
+    if (i128(rest) < 0 || rest > (u128(root) << 1)) [[unlikely]]
+        root = correctedRoot(root, rest);
+    remainder = u128(rest);
     return root;
 }
 
