@@ -10,6 +10,7 @@
 #include "platform/arith/processor.h"
 #include "platform/arith/single.h"
 #include "platform/arith/software_status.h"
+#include "platform/arith/wide_multiply.h"
 #include "platform/arith/working_value.h"
 #include "platform/arith/x87_format.h"
 
@@ -173,19 +174,24 @@ inline WorkingValue addCore(bool leftSign, int leftExponent, std::uint64_t left,
     if (differenceHigh & leadingBit) [[likely]]
         return roundPack(leftSign, leftExponent, differenceHigh, differenceLow);
     if ((differenceHigh | differenceLow) == 0) return zeroValue(false);  // exact cancellation is +0
-    u128 difference = (u128(differenceHigh) << 64) | differenceLow;
+    // Normalised on the two words: a 128-bit shift by a variable count is a
+    // library call on some processors (wasm32). The leading bit is clear here.
     int leading = differenceHigh != 0 ? __builtin_clzll(differenceHigh) : 64 + __builtin_clzll(differenceLow);
-    difference <<= leading;
-    return roundPack(leftSign, leftExponent - leading, std::uint64_t(difference >> 64), std::uint64_t(difference));
+    if (leading < 64) {
+        differenceHigh = (differenceHigh << leading) | (differenceLow >> (64 - leading));
+        differenceLow <<= leading;
+    } else {
+        differenceHigh = differenceLow << (leading - 64);
+        differenceLow = 0;
+    }
+    return roundPack(leftSign, leftExponent - leading, differenceHigh, differenceLow);
 }
 
 [[gnu::always_inline]]
 inline WorkingValue multiplyCore(bool sign, int leftExponent, std::uint64_t left, int rightExponent,
                                  std::uint64_t right) {
-    u128 product = u128(left) * right;
+    auto [high, low] = wide::productWords(left, right);
     int exponent = leftExponent + rightExponent - exponentBias;
-    auto high = std::uint64_t(product >> 64);
-    auto low = std::uint64_t(product);
     if (high & leadingBit) return roundPack(sign, exponent + 1, high, low);
     return roundPack(sign, exponent, (high << 1) | (low >> 63), low << 1);
 }
@@ -288,7 +294,7 @@ inline WorkingValue divideBySingleCore(bool sign, int leftExponent, std::uint64_
     bool below = left < (std::uint64_t(right) << 40);
     int shift = 23 + below;
     exponent -= below;
-    u128 product = u128(left) * singleReciprocal(right);
+    u128 product = wide::productOf(left, singleReciprocal(right));
     auto high = std::uint64_t(product >> 64);
     std::uint64_t estimate = below ? (high << 1) | (std::uint64_t(product) >> 63) : high;
     std::uint64_t remainder = (left << shift) - estimate * right;  // in [0, 3 right)

@@ -14,10 +14,27 @@ namespace {
 constexpr WorkingValue quarterPi = makeWorkingValue(0x3FFE, 0xC90FDAA22168C235);
 constexpr WorkingValue one = makeWorkingValue(0x3FFF, 0x8000000000000000);
 
+#if defined(__wasm__)
+// wasm32 passes and returns a working value through memory, which costs a
+// call to the general forms as much as the step itself: there the steps are
+// inline, the rare operands out of line.
+[[gnu::always_inline]] inline WorkingValue times(WorkingValue a, WorkingValue b) {
+    if (ordinary(a) && ordinary(b)) [[likely]]
+        return multiplyCore(signOf(a) != signOf(b), biasedExponentOf(a), a.significand, biasedExponentOf(b),
+                            b.significand);
+    return multiplySpecial(a, b);
+}
+[[gnu::always_inline]] inline WorkingValue plus(WorkingValue a, WorkingValue b) {
+    if (ordinary(a) && ordinary(b)) [[likely]]
+        return addCore(signOf(a), biasedExponentOf(a), a.significand, signOf(b), biasedExponentOf(b), b.significand);
+    return addSpecial(a, b);
+}
+#else
 // The steps on the general forms, out of line: inlined, the polynomials
 // would be slower.
 inline WorkingValue times(WorkingValue a, WorkingValue b) { return multiplyValues(a, b); }
 inline WorkingValue plus(WorkingValue a, WorkingValue b) { return addValues(a, b); }
+#endif
 
 WorkingValue sinePolynomial(WorkingValue r) {
     WorkingValue z = times(r, r);

@@ -52,20 +52,20 @@ inline constexpr auto reciprocalRootTable = [] {
     std::uint64_t w0 = reciprocalRootTable[(high >> 54) - 256];             // x 2^15
     std::uint64_t v0 = (3ull << 62) - (high >> 32) * (w0 * w0);             // (3 - x w^2) x 2^62
     std::uint64_t w1 = (w0 * (v0 >> 32)) >> 16;                             // x 2^30, about 19 bits
-    std::uint64_t v1 = (3ull << 60) - std::uint64_t((u128(high) * (w1 * w1)) >> 64);  // x 2^60
-    std::uint64_t w2 = std::uint64_t((u128(w1) * v1) >> 29);                // x 2^62, about 37 bits
+    std::uint64_t v1 = (3ull << 60) - std::uint64_t(wide::productOf(high, w1 * w1) >> 64);  // x 2^60
+    std::uint64_t w2 = std::uint64_t(wide::productOf(w1, v1) >> 29);         // x 2^62, about 37 bits
     // The root x w, then one step on the root with the residual:
     // s + (n - s^2) w / 2, good to about a unit.
-    std::uint64_t s = std::uint64_t((u128(high) * w2) >> 62);
+    std::uint64_t s = std::uint64_t(wide::productOf(high, w2) >> 62);
     u128 n = (u128(high) << 64) | low;
-    auto residual = std::int64_t(i128(n - u128(s) * s) >> 32);
-    auto step = std::int64_t((i128(residual) * std::int64_t(w2)) >> 95);
+    auto residual = std::int64_t(i128(n - wide::productOf(s, s)) >> 32);
+    auto step = std::int64_t(wide::signedProductOf(residual, std::int64_t(w2)) >> 95);
     std::uint64_t root = s + std::uint64_t(step);
     if (step > 0 && root < s) [[unlikely]]
         root = ~0ull;
     // The estimate is the root or one below it; any other is corrected
     // further, so that always 0 <= n - root^2 <= 2 root.
-    u128 rest = n - u128(root) * root;
+    u128 rest = n - wide::productOf(root, root);
     u128 twiceRoot = u128(root) << 1;
     bool below = rest > twiceRoot;
     rest -= below ? twiceRoot + 1 : 0;

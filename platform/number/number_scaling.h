@@ -21,6 +21,7 @@
 #include "platform/arith/native_unit.h"
 #endif
 #include "platform/arith/software_unit.h"
+#include "platform/arith/wide_multiply.h"
 
 namespace tarvenox::numberDigits {
 
@@ -183,9 +184,14 @@ inline u64 sevenDigits(u32 value) {
 // use; 10^7 when f rounded reached 1 and the seven digits carry.
 [[gnu::always_inline]] inline u32 roundedDigits(const Single& value, int place) {
     const WorkingValue v = scaledForDigits(value, place);
-    // v = significand * 2^-shift, 0.0625 <= v < 2.
+    // v = significand * 2^-shift, 0.0625 <= v < 2, so 63 <= shift <= 67.
+    // The product lies below 2^88 and the half added is a multiple of 2^32:
+    // its bits from the 32nd on, in one word, give the same result without
+    // a 128-bit shift (a library call on wasm32).
     const int shift = 63 + 16383 - biasedExponentOf(v);
-    return static_cast<u32>((u128{v.significand} * sevenDigitCarry + (u128{1} << (shift - 1))) >> shift);
+    const wide::Words product = wide::productWords(v.significand, sevenDigitCarry);
+    const u64 top = (product.high << 32) | (product.low >> 32);
+    return static_cast<u32>((top + (u64{1} << (shift - 33))) >> (shift - 32));
 }
 
 // Every text but those numberText keeps in its word: written into out,
