@@ -81,13 +81,13 @@ inline constexpr auto reciprocalRootTable = [] {
 // a half unit of its 53rd bit; its residual x 2^80 - (r 2^40)^2 is small
 // enough for 64 bits, and one step on it, residual / 2r in doubles, lands
 // within 2^-38 of the true root. No such root lies nearer than 2^-25 to a
-// whole number or to half way between two (the test tries every x), so the
+// whole number or to half way between two (the test tries every x it is given), so the
 // step rounded is the root rounded, and no remainder is needed. The
 // division is by x, not by r, so that it runs beside the root.
 [[gnu::always_inline]] inline std::uint64_t shortSquareRoot(std::uint64_t x, bool& inexact) {
-    const double wide = double(std::int64_t(x));
-    const double root = std::sqrt(wide);  // in [2^12, 2^13)
-    const double inverse = 0x1p-30 / wide;
+    const double whole = double(std::int64_t(x));
+    const double root = std::sqrt(whole);  // in [2^12, 2^13)
+    const double inverse = 0x1p-30 / whole;
     // r 2^40: the double's 53 bits as a whole number.
     const std::uint64_t top = (std::bit_cast<std::uint64_t>(root) & ((1ull << 52) - 1)) | (1ull << 52);
     // x 2^80 - top^2 is a multiple of 2^64 away from -top^2, and below 2^55 in size.
