@@ -1,13 +1,13 @@
 // The software unit beside the x87 with the value kept in a register: cycles
 // per operation, as latency (one dependent chain, each result the next
 // step's operand) and as throughput (four independent chains interleaved),
-// in the program's own operand form, working value op single. The square
-// root is timed with a multiply after it, so the chain stays on inexact
-// values. (The sine test's pass in both modes: software_pass_x87_bench.)
+// in the program's own operand form, working value op single. (The square
+// root: software_root_x87_bench; the sine test's pass in both modes:
+// software_pass_x87_bench.)
 //
 // The floor of every ratio: the bare x87 instruction on a value that never
-// leaves the register stack (an asm loop of fadds/fmuls/fdivs/fsqrt, FXCH
-// between the four chains), nothing else.
+// leaves the register stack (an asm loop of fadds/fmuls/fdivs, FXCH between
+// the four chains), nothing else.
 #define TARVENOX_UNIT_SOFTWARE
 #include <benchmark/benchmark.h>
 
@@ -17,7 +17,7 @@
 #include <map>
 #include <string>
 
-#include "bench_cycles.h"
+#include "per_operation.h"
 #include "platform/arith/arithmetic.h"
 #include "platform/arith/native_checked.h"
 #include "platform/arith/software_unit.h"
@@ -27,13 +27,14 @@
 namespace tarvenox {
 namespace {
 
+using bench::PerOperation;
+
 // Pairs whose product stays near 1, so a chain runs for ever on full
 // significands: 3 x 0.33333334 and 1.0000001 x 0.9999999.
 Single three = singleFromBits(0x40400000u);
 Single third = singleFromBits(0x3EAAAAABu);
 Single up = singleFromBits(0x3F800001u);
 Single down = singleFromBits(0x3F7FFFFEu);
-Single rootFactor = singleFromFloat(2.7f);
 
 WorkingValue startValue(int chain = 0) {
     software::statusFlags = 0;
@@ -43,24 +44,7 @@ WorkingValue startValue(int chain = 0) {
 
 long double nativeStart(int chain = 0) { return unit::nativeOf(startValue(chain)); }
 
-// Cycles and nanoseconds per operation of the loop that just ran.
-class PerOperation {
-public:
-    explicit PerOperation(benchmark::State& state) : state_(state), start_(bench::cycleCounter().cycles()) {}
-    void finish(int operationsPerIteration) {
-        const double operations = double(state_.iterations()) * operationsPerIteration;
-        const std::uint64_t cycles = bench::cycleCounter().cycles() - start_;
-        state_.counters["ns_per_op"] =
-            benchmark::Counter(operations, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
-        if (bench::cycleCounter().available()) state_.counters["cycles_per_op"] = double(cycles) / operations;
-    }
-
-private:
-    benchmark::State& state_;
-    std::uint64_t start_;
-};
-
-enum class Operation { add, multiply, divide, squareRootMultiply };
+enum class Operation { add, multiply, divide };
 
 constexpr int stepsPerIteration = 100;
 
@@ -93,7 +77,6 @@ Operands operandsOf(Operation operation) {
         case Operation::add: return {up, up, 2};
         case Operation::multiply: return {up, down, 2};
         case Operation::divide: return {three, third, 2};
-        case Operation::squareRootMultiply: return {rootFactor, rootFactor, 1};
     }
     std::abort();
 }
@@ -110,7 +93,6 @@ void x87Latency(benchmark::State& state) {
         if constexpr (operation == Operation::add) X87_LATENCY("fadds %[a]", "fsubs %[b]");
         if constexpr (operation == Operation::multiply) X87_LATENCY("fmuls %[a]", "fmuls %[b]");
         if constexpr (operation == Operation::divide) X87_LATENCY("fdivs %[a]", "fdivs %[b]");
-        if constexpr (operation == Operation::squareRootMultiply) X87_LATENCY("fsqrt", "fmuls %[b]");
     }
     measure.finish(stepsPerIteration * operands.perPair);
     benchmark::DoNotOptimize(x);
@@ -129,7 +111,6 @@ void x87Throughput(benchmark::State& state) {
         if constexpr (operation == Operation::add) X87_THROUGHPUT("fadds %[a]", "fsubs %[b]");
         if constexpr (operation == Operation::multiply) X87_THROUGHPUT("fmuls %[a]", "fmuls %[b]");
         if constexpr (operation == Operation::divide) X87_THROUGHPUT("fdivs %[a]", "fdivs %[b]");
-        if constexpr (operation == Operation::squareRootMultiply) X87_THROUGHPUT("fsqrt", "fmuls %[b]");
     }
     measure.finish(4 * stepsPerIteration * operands.perPair);
     benchmark::DoNotOptimize(v);
@@ -143,8 +124,6 @@ template <Operation operation>
     if constexpr (operation == Operation::add) return software::subtract(software::add(x, up), up);
     if constexpr (operation == Operation::multiply) return software::multiply(software::multiply(x, up), down);
     if constexpr (operation == Operation::divide) return software::divide(software::divide(x, three), third);
-    if constexpr (operation == Operation::squareRootMultiply)
-        return software::multiply(software::squareRoot(x), rootFactor);
 }
 
 template <Operation operation>
@@ -186,7 +165,6 @@ void softwareThroughput(benchmark::State& state) {
 OPERATION_BENCHMARKS("add", add);
 OPERATION_BENCHMARKS("multiply", multiply);
 OPERATION_BENCHMARKS("divide", divide);
-OPERATION_BENCHMARKS("squareRoot+multiply", squareRootMultiply);
 
 // ---- The general forms on two working values (the sine's steps) ----
 
@@ -288,7 +266,7 @@ void summary(const bench::Figures& figures) {
         return cycles ? run.counter("cycles_per_op") : run.counter("ns_per_op") * 1e9;
     };
     for (const char* operation :
-         {"add", "multiply", "divide", "squareRoot+multiply", "multiplyValues", "addValues", "sine"}) {
+         {"add", "multiply", "divide", "multiplyValues", "addValues", "sine"}) {
         for (const char* kind : {"latency", "throughput"}) {
             const std::string base = std::string(operation) + "/" + kind + "/";
             const auto native = figures.find(base + "x87");

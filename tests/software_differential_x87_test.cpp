@@ -353,5 +353,25 @@ TEST(SoftwareExhaustive, SinglesLoadAndStoreBack) {
     EXPECT_EQ(failures.load(), 0u);
 }
 
+// The root of a loaded single depends only on its significand, the
+// exponent's parity and, for a denormal, its shift: every significand at an
+// even and an odd exponent, and every denormal, against the x87.
+TEST(SoftwareExhaustive, SquareRootOfEveryLoadedSingleSignificand) {
+    oracle::ControlWordScope controlWord;
+    std::uint64_t failures = 0;
+    for (std::uint32_t high : {0x3F800000u, 0x40000000u, 0x00000000u}) {
+        for (std::uint32_t fraction = high == 0 ? 1 : 0; fraction < (1u << 23); ++fraction) {
+            WorkingValue operand = oracle::load(high | fraction).value;
+            sw::statusFlags = 0;
+            WorkingValue result = sw::squareRoot(operand);
+            oracle::Outcome native = oracle::squareRoot(operand);
+            if (!sameBits(result, native.value) || sw::statusFlags != native.status) {
+                if (++failures <= 5) ADD_FAILURE() << compareOutcome(hex(operand), result, sw::statusFlags, native);
+            }
+        }
+    }
+    EXPECT_EQ(failures, 0u);
+}
+
 }  // namespace
 }  // namespace tarvenox

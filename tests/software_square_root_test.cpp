@@ -1,13 +1,16 @@
 // The software square root's integer root on every processor (the x87
 // comparison is software_differential_x87_test): the estimate at the edges
 // of its table's intervals, at perfect squares and their neighbours and at
-// both ends of the range, and the correction from estimates that are off.
+// both ends of the range, and the correction from estimates that are off;
+// the rounded short root of a loaded single over every significand, and its roots
+// by value at the edges.
 #include <gtest/gtest.h>
 
 #include <cstdint>
 #include <random>
 #include <vector>
 
+#include "platform/arith/single.h"
 #include "platform/arith/software_unit.h"
 
 namespace tarvenox {
@@ -64,6 +67,64 @@ TEST(SoftwareSquareRoot, CorrectionFindsTheRootFromEitherSide) {
             ASSERT_EQ(software::format::correctedRoot(estimate, rest), expected) << offset;
             ASSERT_TRUE(rest == n - u128(expected) * expected);
         }
+    }
+}
+
+// Every x the short root meets, 2m and 4m for each 24-bit significand m:
+// sqrt(x 2^102) rounded to nearest, (q - 1/2)^2 < n < (q + 1/2)^2, and
+// inexact exactly when q^2 is not n.
+TEST(SoftwareSquareRoot, ShortRootRoundsRightForEverySingleSignificand) {
+    for (int shift : {1, 2}) {
+        for (std::uint64_t m = 1u << 23; m < (1u << 24); ++m) {
+            std::uint64_t x = m << shift;
+            bool inexact = false;
+            std::uint64_t q = software::format::shortSquareRoot(x, inexact);
+            u128 n = u128(x) << 102, square = u128(q) * q;
+            ASSERT_TRUE((q >> 63) != 0 && square - q < n && n <= square + q) << std::hex << x;
+            ASSERT_EQ(inexact, square != n) << std::hex << x;
+        }
+    }
+}
+
+// Roots of loaded singles as the x87 gives them: exact squares, the
+// smallest and largest significands at even and odd exponents, the largest
+// single, denormals, and the significands whose roots come nearest to half
+// way between two results and nearest to a result from either side.
+TEST(SoftwareSquareRoot, RootsOfLoadedSinglesAtTheEdges) {
+    struct Case {
+        std::uint32_t single;
+        std::uint16_t signExponent;
+        std::uint64_t significand;
+        bool inexact;
+    };
+    const Case cases[] = {
+        {0x3F800000u, 0x3FFF, 0x8000000000000000ull, false},  // 1
+        {0x40000000u, 0x3FFF, 0xB504F333F9DE6484ull, true},   // 2
+        {0x40800000u, 0x4000, 0x8000000000000000ull, false},  // 4
+        {0x40100000u, 0x3FFF, 0xC000000000000000ull, false},  // 2.25
+        {0x41100000u, 0x4000, 0xC000000000000000ull, false},  // 9
+        {0x4B7FE001u, 0x400A, 0xFFF0000000000000ull, false},  // 4095^2
+        {0x3F7FFFFFu, 0x3FFE, 0xFFFFFF7FFFFFE000ull, true},   // largest significand, odd exponent
+        {0x3FFFFFFFu, 0x3FFF, 0xB504F2D97764B3E7ull, true},   // largest significand, even exponent
+        {0x7F7FFFFFu, 0x403E, 0xFFFFFF7FFFFFE000ull, true},   // largest single
+        {0x00800000u, 0x3FC0, 0x8000000000000000ull, false},  // smallest normal single
+        {0x00000001u, 0x3FB4, 0xB504F333F9DE6484ull, true},   // denormals
+        {0x00000002u, 0x3FB5, 0x8000000000000000ull, false},
+        {0x007FFFFFu, 0x3FBF, 0xFFFFFEFFFFFF8000ull, true},
+        {0x3FC3C716u, 0x3FFF, 0x9E4D53F696C87B38ull, true},   // nearest half way, even exponent
+        {0x4018715Bu, 0x3FFF, 0xC58C6179A8D12D22ull, true},   // nearest half way, odd exponent
+        {0x3FCB2339u, 0x3FFF, 0xA14009EC27627760ull, true},   // just above a result
+        {0x404D24ABu, 0x3FFF, 0xE52A478E38A3E50Eull, true},
+        {0x3FF08C0Cu, 0x3FFF, 0xAF788A6ABEF702F3ull, true},   // just below a result
+        {0x40795E0Du, 0x3FFF, 0xFCA9743B98A7D05Dull, true},
+    };
+    for (const Case& c : cases) {
+        WorkingValue operand = software::load(singleFromBits(c.single));  // a denormal raises its bit here
+        software::statusFlags = 0;
+        WorkingValue root = software::squareRoot(operand);
+        EXPECT_EQ(root.signExponent, c.signExponent) << std::hex << c.single;
+        EXPECT_EQ(root.significand, c.significand) << std::hex << c.single;
+        EXPECT_EQ(software::statusFlags, c.inexact ? software::format::precisionFlag : 0) << std::hex << c.single;
     }
 }
 

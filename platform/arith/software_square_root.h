@@ -1,12 +1,16 @@
 #pragma once
-// The square root, inline for a positive normal value: the 64-bit integer
-// root of the significand widened to 128 bits, from a reciprocal-root table
-// refined by two Newton steps and one step on the root itself, all in
-// multiplications, then made exact on the remainder; the remainder decides
-// the rounding (a root is never a tie). Zeros, denormals, negative values,
+// The square root, inline for a positive normal value. A significand of 24
+// bits (a loaded single) takes the double root and one step on its exact
+// residual, rounded as it stands. Any other: the 64-bit integer root of the
+// significand widened to 128 bits, from a reciprocal-root table refined by
+// two Newton steps and one step on the root itself, all in multiplications,
+// then made exact on the remainder; the remainder decides the rounding (a
+// root is never a tie). Zeros, denormals, negative values,
 // infinities and NaNs go out of line (software_square_root.cpp). Included by
 // software_unit.h.
 #include <array>
+#include <bit>
+#include <cmath>
 #include <cstdint>
 
 #include "platform/arith/software_format.h"
@@ -72,6 +76,29 @@ inline constexpr auto reciprocalRootTable = [] {
     return root;
 }
 
+// sqrt(n) of n = x 2^102 rounded to 64 bits, x < 2^26 a whole number of at
+// least 2^24; inexact unless x is a square. The double root r of x is within
+// a half unit of its 53rd bit; its residual x 2^80 - (r 2^40)^2 is small
+// enough for 64 bits, and one step on it, residual / 2r in doubles, lands
+// within 2^-38 of the true root. No such root lies nearer than 2^-25 to a
+// whole number or to half way between two (the test tries every x it is given), so the
+// step rounded is the root rounded, and no remainder is needed. The
+// division is by x, not by r, so that it runs beside the root.
+[[gnu::always_inline]] inline std::uint64_t shortSquareRoot(std::uint64_t x, bool& inexact) {
+    const double whole = double(std::int64_t(x));
+    const double root = std::sqrt(whole);  // in [2^12, 2^13)
+    const double inverse = 0x1p-30 / whole;
+    // r 2^40: the double's 53 bits as a whole number.
+    const std::uint64_t top = (std::bit_cast<std::uint64_t>(root) & ((1ull << 52) - 1)) | (1ull << 52);
+    // x 2^80 - top^2 is a multiple of 2^64 away from -top^2, and below 2^55 in size.
+    const auto residual = std::int64_t(0 - top * top);
+    // The step in units of the 64-bit root, residual 2^10 / top, at most
+    // 2^11 either way; the offset makes the truncation a rounding.
+    const double step = double(residual) * (root * inverse) + 4096.5;
+    inexact = residual != 0;
+    return (top << 11) + std::uint64_t(std::int64_t(step)) - 4096;
+}
+
 }  // namespace format
 
 [[gnu::always_inline]] inline WorkingValue squareRoot(WorkingValue value) {
@@ -81,18 +108,29 @@ inline constexpr auto reciprocalRootTable = [] {
         return squareRootSpecial(value);
     int unbiased = exponent - exponentBias;
     std::uint64_t significand = value.significand;
+    // Arithmetic on the exponent's parity rather than a choice: the parity
+    // of varied operands is a branch the processor cannot foresee.
+    auto odd = unsigned(unbiased & 1);
+    int resultExponent = (unbiased >> 1) + exponentBias;
+    if ((significand & ((1ull << 40) - 1)) == 0) {
+        bool inexact;
+        std::uint64_t root = shortSquareRoot((significand >> 40) << (1 + odd), inexact);
+        if (inexact) raiseFlags(precisionFlag);
+        return pack(false, resultExponent, root);
+    }
     // n = significand x 2^63 for an even exponent, x 2^64 for an odd one: n in [2^126, 2^128).
-    std::uint64_t high = (unbiased & 1) ? significand : significand >> 1;
-    std::uint64_t low = (unbiased & 1) ? 0 : significand << 63;
+    std::uint64_t high = significand >> (1 - odd);
+    std::uint64_t low = (significand << 63) & (std::uint64_t(odd) - 1);
     u128 remainder;
     std::uint64_t root = integerSquareRoot(high, low, remainder);
-    int resultExponent = (unbiased >> 1) + exponentBias;
-    if (remainder != 0) {
-        raiseFlags(precisionFlag);
-        if (remainder > root && ++root == 0) {
-            root = leadingBit;
-            ++resultExponent;
-        }
+    if (remainder != 0) raiseFlags(precisionFlag);
+    // Up when the root lies above half way, n - root^2 > root (never a tie);
+    // as a sum, for the same reason as the parity.
+    bool up = remainder > root;
+    root += up;
+    if (up && root == 0) [[unlikely]] {
+        root = leadingBit;
+        ++resultExponent;
     }
     return pack(false, resultExponent, root);
 }
