@@ -58,20 +58,8 @@ TEST_F(NumberPrint, LineEndFromThePendingWrapAdvancesOneRow) {
 // a middle row and on the last, with both endings, it writes what the writer
 // writes (and the line end makes), with the same count of changes.
 TEST_F(NumberPrint, EveryNumberPrintsAsTheWriterWritesIt) {
-    std::string wideRow;
-    for (int i = 0; i < 40; ++i) wideRow += "\x95\x62";
-    const std::string fillings[] = {wideRow, "A" + wideRow.substr(0, 78) + "B"};
+    const std::vector<std::string> fillings = halfCharacterFillings();
     const float values[] = {0.0f, 2.0f, 30000.0f, 1234567.0f, -27.0f, 21.97266f, 1.0E+7f};
-    const auto prepare = [](int row, const std::string& filling, int column) {
-        clearScreen();
-        setColor(5);
-        for (int r : {row - 1, row}) {
-            locate(static_cast<std::int16_t>(r), 1);
-            writeText(filling);
-        }
-        setColor(6);
-        locate(static_cast<std::int16_t>(row), static_cast<std::int16_t>(column));
-    };
     for (const float value : values)
         for (const Ending ending : {Ending::semicolon, Ending::lineEnd})
             for (const int row : {6, 25})
@@ -80,14 +68,14 @@ TEST_F(NumberPrint, EveryNumberPrintsAsTheWriterWritesIt) {
                         SCOPED_TRACE(::testing::Message() << value << " ending " << static_cast<int>(ending) << " row "
                                                           << row << " column " << column << " filling "
                                                           << filling.substr(0, 1));
-                        prepare(row, filling, column);
+                        fillRowsAndPlace(row, filling, column);
                         auto before = model().version;
                         writeText(std::string(formatNumber(singleFromFloat(value))) + " ");
                         if (ending == Ending::lineEnd) lineEnd();
                         const auto expectedChanges = model().version - before;
                         const TextPlane expected = model().text;
                         const TextCursor expectedCursor = model().cursor;
-                        prepare(row, filling, column);
+                        fillRowsAndPlace(row, filling, column);
                         before = model().version;
                         printNumber(singleFromFloat(value), ending);
                         EXPECT_EQ(model().version - before, expectedChanges);

@@ -158,30 +158,18 @@ TEST_F(TextWriter, HalfCharactersAtBothEndsBecomeSpacesWithTheirAttribute) {
 // characters already there, on a middle row and on the last (which scrolls),
 // it writes what the writer and a line end write, as one change.
 TEST_F(TextWriter, ADoubleWidthCharacterPrintsAsTheWriterWritesIt) {
-    std::string wideRow;
-    for (int i = 0; i < 40; ++i) wideRow += "\x95\x62";
-    const std::string rows[] = {wideRow, "A" + wideRow.substr(0, 78) + "B"};
-    const auto prepare = [](int row, const std::string& filling, int column) {
-        clearScreen();
-        setColor(5);
-        for (int r : {row - 1, row}) {
-            locate(static_cast<std::int16_t>(r), 1);
-            writeText(filling);
-        }
-        setColor(6);
-        locate(static_cast<std::int16_t>(row), static_cast<std::int16_t>(column));
-    };
+    const std::vector<std::string> rows = halfCharacterFillings();
     for (int row : {6, 25})
         for (const std::string& filling : rows)
             for (int column = 1; column <= 80; ++column) {
                 SCOPED_TRACE(::testing::Message() << "row " << row << " column " << column << " filling "
                                                   << filling.substr(0, 1));
-                prepare(row, filling, column);
+                fillRowsAndPlace(row, filling, column);
                 writeText("\x89\xf1");
                 lineEnd();
                 const TextPlane expected = model().text;
                 const TextCursor expectedCursor = model().cursor;
-                prepare(row, filling, column);
+                fillRowsAndPlace(row, filling, column);
                 const auto before = model().version;
                 printText("\x89\xf1");
                 EXPECT_EQ(model().version, before + 1);

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "platform/machine/failure.h"
 #include "platform/screen/display.h"
@@ -35,6 +36,27 @@ protected:
     static void expectCursor(int row, int column) {
         EXPECT_EQ(screenModel().cursor.row, row);
         EXPECT_EQ(screenModel().cursor.column, column);
+    }
+
+    // Rows for comparing a writer's fast path with the general writer: one
+    // of double-width characters from column 1, and one where they start at
+    // column 2, so that any column can fall on either half.
+    static std::vector<std::string> halfCharacterFillings() {
+        std::string wideRow;
+        for (int i = 0; i < 40; ++i) wideRow += "\x95\x62";
+        return {wideRow, "A" + wideRow.substr(0, 78) + "B"};
+    }
+    // row and the row above filled in colour 5, then colour 6 and the
+    // cursor at (row, column).
+    static void fillRowsAndPlace(int row, const std::string& filling, int column) {
+        clearScreen();
+        setColor(5);
+        for (int r : {row - 1, row}) {
+            locate(static_cast<std::int16_t>(r), 1);
+            writeText(filling);
+        }
+        setColor(6);
+        locate(static_cast<std::int16_t>(row), static_cast<std::int16_t>(column));
     }
 };
 
