@@ -55,6 +55,17 @@ TEST_F(Drawing, OutlineCoversFourSides) {
     EXPECT_EQ(pixel(20, 30), 0);
 }
 
+TEST_F(Drawing, SolidOutlineCutByTheScreenKeepsOnlyItsVisibleDots) {
+    drawBox(-5, 10, 700, 20, 4, -1);  // both side lines off the screen
+    EXPECT_EQ(countColour(4), 2 * 640);
+    EXPECT_EQ(pixel(0, 10), 4);
+    EXPECT_EQ(pixel(639, 20), 4);
+    drawBox(700, 500, 600, 390, 5, -1);  // corners reversed, cut right and below
+    EXPECT_EQ(countColour(5), 40 + 10 - 1);
+    EXPECT_EQ(pixel(600, 399), 5);
+    EXPECT_EQ(pixel(639, 390), 5);
+}
+
 TEST_F(Drawing, LineCutAtItsSecondEndStartsItsPatternAtTheCut) {
     // (630..700, 10): the visible piece 630..639 runs from 639 back.
     drawBox(630, 10, 700, 10, 3, static_cast<std::int16_t>(0xF000));

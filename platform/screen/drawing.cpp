@@ -18,6 +18,10 @@ void styledRun(int a, int b, int last, std::uint16_t style, SetDot setDot) {
     const int low = std::max(std::min(a, b), 0);
     const int high = std::min(std::max(a, b), last);
     if (low > high) return;
+    if (style == 0xFFFF) {  // solid: the same dots whichever end the pattern starts from
+        for (int p = low; p <= high; ++p) setDot(p);
+        return;
+    }
     const bool aInside = a >= 0 && a <= last;
     const bool bInside = b >= 0 && b <= last;
     int from, to;
@@ -54,10 +58,12 @@ void verticalLine(GraphicsPlane& page, int x, int ya, int yb, int colour, std::u
 
 void drawBoxOutline(ScreenModel& model, int x1, int y1, int x2, int y2, int colour, std::uint16_t style) {
     GraphicsPlane& page = pageToDraw(model);
+    // A box one dot wide or high (the graph's grid lines) would draw the
+    // same line twice over itself: once is the same picture.
     horizontalLine(page, x1, x2, y2, colour, style);
-    horizontalLine(page, x1, x2, y1, colour, style);
+    if (y1 != y2) horizontalLine(page, x1, x2, y1, colour, style);
     verticalLine(page, x2, y1, y2, colour, style);
-    verticalLine(page, x1, y1, y2, colour, style);
+    if (x1 != x2) verticalLine(page, x1, y1, y2, colour, style);
 }
 
 void fillRectangle(ScreenModel& model, int x1, int y1, int x2, int y2, int colour) {

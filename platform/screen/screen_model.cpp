@@ -11,17 +11,23 @@ constinit ScreenModel theScreenModel{};
 
 namespace {
 
+// Stops at the first line of 64 bytes that differs: a drawn block costs
+// little more than its memset.
 bool allOf(const std::uint8_t* bytes, std::size_t length, std::uint8_t value) {
     const std::uint64_t pattern = 0x0101010101010101ull * value;
-    std::uint64_t differs = 0;
     std::size_t at = 0;
-    for (; at + 8 <= length; at += 8) {
-        std::uint64_t word;
-        std::memcpy(&word, bytes + at, 8);
-        differs |= word ^ pattern;
+    for (; at + 64 <= length; at += 64) {
+        std::uint64_t differs = 0;
+        for (std::size_t word = 0; word < 64; word += 8) {
+            std::uint64_t bits;
+            std::memcpy(&bits, bytes + at + word, 8);
+            differs |= bits ^ pattern;
+        }
+        if (differs != 0) return false;
     }
-    for (; at < length; ++at) differs |= bytes[at] ^ value;
-    return differs == 0;
+    for (; at < length; ++at)
+        if (bytes[at] != value) return false;
+    return true;
 }
 
 }  // namespace
