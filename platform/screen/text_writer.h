@@ -105,8 +105,25 @@ inline void putLastCell(TextCell* cell, std::uint64_t bits) {
         cell[-1].character = 0x20;
         cell[-1].half = CellHalf::single;
     }
-    for (std::size_t i = 0; i < length; ++i, characters >>= 8) putCellAndNext(cell + i, (characters & 0xFF) | ink);
-    putLastCell(cell + length, 0x20 | ink);
+    // Unrolled, entered at the text's length: each cell's 8-byte store
+    // spills onto the next cell's character, so the cells go first to last.
+    TextCell* const blank = cell + length;
+    const auto put = [&](int fromEnd) {
+        putCellAndNext(blank - fromEnd, (characters & 0xFF) | ink);
+        characters >>= 8;
+    };
+    switch (length) {
+        case 8: put(8); [[fallthrough]];
+        case 7: put(7); [[fallthrough]];
+        case 6: put(6); [[fallthrough]];
+        case 5: put(5); [[fallthrough]];
+        case 4: put(4); [[fallthrough]];
+        case 3: put(3); [[fallthrough]];
+        case 2: put(2); [[fallthrough]];
+        case 1: put(1); [[fallthrough]];
+        default: break;
+    }
+    putLastCell(blank, 0x20 | ink);
     const int end = start + static_cast<int>(length) + 1;
     if (end <= textColumns && cell[length + 1].half == CellHalf::right) [[unlikely]] {
         cell[length + 1].character = 0x20;
