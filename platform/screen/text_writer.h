@@ -16,6 +16,14 @@ void writeCharacters(ScreenModel& model, std::string_view shiftJis);
 // The same, then a line end.
 void writeCharactersAndLineEnd(ScreenModel& model, std::string_view shiftJis);
 
+// The cell at a row and column of the plane being written (both from 1,
+// inside the plane), by one index into the plane as a whole: fewer
+// instructions than the two indices of the nested rows.
+inline TextCell* cellAt(ScreenModel& model, int row, int column) {
+    static_assert(sizeof(TextPlane) == sizeof(TextCell) * textRows * textColumns);
+    return reinterpret_cast<TextCell*>(&model.text) + (row * textColumns + column - (textColumns + 1));
+}
+
 // One cell as the words its fields lie in: character | half << 16 |
 // colour << 24, and blink | reverse << 8.
 inline void putCell(TextCell& cell, std::uint32_t low, std::uint16_t high) {
@@ -48,7 +56,7 @@ inline void putLastCell(TextCell* cell, std::uint64_t bits) {
     const std::size_t length = text.size();
     if (model.mode == 87 || length > static_cast<std::size_t>(textColumns + 1 - start)) return false;
     if (length == 0) return true;
-    TextCell* cell = &model.text[model.cursor.row - 1][start - 1];
+    TextCell* cell = cellAt(model, model.cursor.row, start);
     const std::uint64_t ink = inkCellBits(model);
     constexpr std::uint64_t leftBits = std::uint64_t{static_cast<std::uint8_t>(CellHalf::left)} << 16;
     constexpr std::uint64_t rightBits = std::uint64_t{static_cast<std::uint8_t>(CellHalf::right)} << 16;
@@ -99,7 +107,7 @@ inline void putLastCell(TextCell* cell, std::uint64_t bits) {
     const int start = model.cursor.column;
     if (model.mode == 87 || length + 1 > static_cast<std::size_t>(textColumns + 1 - start)) [[unlikely]]
         return false;
-    TextCell* cell = &model.text[model.cursor.row - 1][start - 1];
+    TextCell* cell = cellAt(model, model.cursor.row, start);
     const std::uint64_t ink = inkCellBits(model);
     if (start > 1 && cell->half == CellHalf::right) [[unlikely]] {
         cell[-1].character = 0x20;
