@@ -7,7 +7,8 @@ namespace tarvenox {
 const std::string_view measuringLabelText = " 測 定 中 ";
 const std::string_view closingLegendText = "[ CR ] = 再　実　行     [ ESC ] = 終　了";
 const std::string_view secondsText = "秒";
-const std::string_view timesText = "回";
+const char timesCharacter[] = "回";
+static_assert(sizeof timesCharacter == 3, "timesText: one double-width character");
 const std::string_view percentOpenText = "% (";
 
 // 72 columns from column 10: the last blank wraps to the next row.

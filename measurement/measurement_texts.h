@@ -7,7 +7,10 @@ namespace tarvenox {
 extern const std::string_view measuringLabelText;
 extern const std::string_view closingLegendText;
 extern const std::string_view secondsText;
-extern const std::string_view timesText;
+// The unit after each count, printed on every pass of the timed loops: its
+// size is known where it is printed, so printText tests no length there.
+extern const char timesCharacter[];
+inline constexpr std::string_view timesText{timesCharacter, 2};
 extern const std::string_view percentOpenText;
 
 // The comparison graph.

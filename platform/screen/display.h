@@ -133,7 +133,7 @@ namespace screen {
         return false;
     ++model.version;
     const int row = model.cursor.row;
-    TextCell* cell = &model.text[row - 1][start - 1];
+    TextCell* cell = cellAt(model, row, start);
     const std::uint64_t code = std::uint64_t{static_cast<std::uint8_t>(text[0])} << 8 |
                                static_cast<std::uint8_t>(text[1]) | inkCellBits(model);
     if (start > 1 && cell->half == CellHalf::right) [[unlikely]] {

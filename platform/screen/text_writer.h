@@ -16,6 +16,14 @@ void writeCharacters(ScreenModel& model, std::string_view shiftJis);
 // The same, then a line end.
 void writeCharactersAndLineEnd(ScreenModel& model, std::string_view shiftJis);
 
+// The cell at a row and column of the plane being written (both from 1,
+// inside the plane), by one index into the plane as a whole: fewer
+// instructions than the two indices of the nested rows.
+inline TextCell* cellAt(ScreenModel& model, int row, int column) {
+    static_assert(sizeof(TextPlane) == sizeof(TextCell) * textRows * textColumns);
+    return reinterpret_cast<TextCell*>(&model.text) + (row * textColumns + column - (textColumns + 1));
+}
+
 // One cell as the words its fields lie in: character | half << 16 |
 // colour << 24, and blink | reverse << 8.
 inline void putCell(TextCell& cell, std::uint32_t low, std::uint16_t high) {
@@ -48,7 +56,7 @@ inline void putLastCell(TextCell* cell, std::uint64_t bits) {
     const std::size_t length = text.size();
     if (model.mode == 87 || length > static_cast<std::size_t>(textColumns + 1 - start)) return false;
     if (length == 0) return true;
-    TextCell* cell = &model.text[model.cursor.row - 1][start - 1];
+    TextCell* cell = cellAt(model, model.cursor.row, start);
     const std::uint64_t ink = inkCellBits(model);
     constexpr std::uint64_t leftBits = std::uint64_t{static_cast<std::uint8_t>(CellHalf::left)} << 16;
     constexpr std::uint64_t rightBits = std::uint64_t{static_cast<std::uint8_t>(CellHalf::right)} << 16;
@@ -99,14 +107,31 @@ inline void putLastCell(TextCell* cell, std::uint64_t bits) {
     const int start = model.cursor.column;
     if (model.mode == 87 || length + 1 > static_cast<std::size_t>(textColumns + 1 - start)) [[unlikely]]
         return false;
-    TextCell* cell = &model.text[model.cursor.row - 1][start - 1];
+    TextCell* cell = cellAt(model, model.cursor.row, start);
     const std::uint64_t ink = inkCellBits(model);
     if (start > 1 && cell->half == CellHalf::right) [[unlikely]] {
         cell[-1].character = 0x20;
         cell[-1].half = CellHalf::single;
     }
-    for (std::size_t i = 0; i < length; ++i, characters >>= 8) putCellAndNext(cell + i, (characters & 0xFF) | ink);
-    putLastCell(cell + length, 0x20 | ink);
+    // Unrolled, entered at the text's length: each cell's 8-byte store
+    // spills onto the next cell's character, so the cells go first to last.
+    TextCell* const blank = cell + length;
+    const auto put = [&](int fromEnd) {
+        putCellAndNext(blank - fromEnd, (characters & 0xFF) | ink);
+        characters >>= 8;
+    };
+    switch (length) {
+        case 8: put(8); [[fallthrough]];
+        case 7: put(7); [[fallthrough]];
+        case 6: put(6); [[fallthrough]];
+        case 5: put(5); [[fallthrough]];
+        case 4: put(4); [[fallthrough]];
+        case 3: put(3); [[fallthrough]];
+        case 2: put(2); [[fallthrough]];
+        case 1: put(1); [[fallthrough]];
+        default: break;
+    }
+    putLastCell(blank, 0x20 | ink);
     const int end = start + static_cast<int>(length) + 1;
     if (end <= textColumns && cell[length + 1].half == CellHalf::right) [[unlikely]] {
         cell[length + 1].character = 0x20;
