@@ -19,8 +19,7 @@
 #include "platform/machine/streams.h"
 #include "platform/report/result_report.h"
 #include "support/child_process.h"
-#include "support/measurement_fixture.h"
-#include "support/services_fixture.h"
+#include "support/measurement_run_fixture.h"
 
 namespace tarvenox {
 namespace {
@@ -54,26 +53,16 @@ public:
 
 std::size_t lineCount(const std::string& text) { return std::count(text.begin(), text.end(), '\n'); }
 
-class ReportWaysOut : public testing::ServicesTest {
+class ReportWaysOut : public testing::MeasurementRunTest {
 protected:
     void SetUp() override {
-        ServicesTest::SetUp();
-        installWaysOut();
-        testing::startServices();
-        ASSERT_EQ(pipe(fds), 0);
-        setProgramStreams(fds[0], fds[1]);
+        MeasurementRunTest::SetUp();
         setFailureHook(&reportFailure);
-        setExitFunction(&testing::throwingExit);
         watch = Watch{};
         watch.reportPath = folder.file("report.json");
         initReport(watch.reportPath.c_str());
         setPresenter(std::make_unique<SecondTestWatcher>());
         presenterDue = 1;
-    }
-    void TearDown() override {
-        ServicesTest::TearDown();
-        close(fds[0]);
-        close(fds[1]);
     }
     // The exit code the run ended with; -1 when it returned.
     int runToTheEnd() {
@@ -83,7 +72,6 @@ protected:
     std::string report() const { return e2e::readFile(watch.reportPath); }
 
     e2e::TempFolder folder;
-    int fds[2] = {-1, -1};
 };
 
 struct WayOut {

@@ -10,7 +10,7 @@
 
 #include "measurement/measurement_run.h"
 #include "measurement/measurement_variables.h"
-#include "support/measurement_fixture.h"
+#include "support/measurement_run_fixture.h"
 #include "platform/keyboard/keyboard.h"
 #include "platform/keyboard/type_ahead.h"
 #include "platform/machine/presenter.h"
@@ -51,26 +51,14 @@ public:
 };
 
 
-class MeasurementLoop : public testing::ServicesTest {
+class MeasurementLoop : public testing::MeasurementRunTest {
 protected:
     void SetUp() override {
-        ServicesTest::SetUp();
-        installWaysOut();
-        testing::startServices();
-        // Redirected streams: the break's closing prompt does not wait.
-        ASSERT_EQ(pipe(fds), 0);
-        setProgramStreams(fds[0], fds[1]);
-        setExitFunction(&testing::throwingExit);
+        MeasurementRunTest::SetUp();
         seen = Seen{};
         setPresenter(std::make_unique<CountWatcher>());
         presenterDue = 1;
     }
-    void TearDown() override {
-        ServicesTest::TearDown();
-        close(fds[0]);
-        close(fds[1]);
-    }
-    int fds[2] = {-1, -1};
 };
 
 std::vector<int> evenCounts() {
