@@ -2,8 +2,8 @@
 // How the screen model reaches the user. A presenter reads the model; the
 // program's logic never sees it. Frames are due at about 60 Hz by the
 // presenter's own clock, which only raises presenterDue; the display
-// operations, pollKey and the STOP test call servicePresenter, which costs one
-// load and a branch when nothing is due.
+// operations that change the screen, pollKey and the STOP test call
+// servicePresenter, which costs one load and a branch when nothing is due.
 #include <csignal>
 #include <memory>
 

@@ -212,9 +212,16 @@ template <typename Unit = RunTimeUnit>
     // its bits from the 32nd on, in one word, give the same result without
     // a 128-bit shift (a library call on wasm32).
     const int shift = 63 + 16383 - biasedExponentOf(v);
-    const wide::Words product = wide::productWords(v.significand, sevenDigitCarry);
-    const u64 top = (product.high << 32) | (product.low >> 32);
-    return static_cast<u32>((top + (u64{1} << (shift - 33))) >> (shift - 32));
+    u64 top;
+    if constexpr (wide::nativeProduct) {
+        top = static_cast<u64>(wide::productOf(v.significand, sevenDigitCarry) >> 32);  // one double shift
+    } else {
+        const wide::Words product = wide::productWords(v.significand, sevenDigitCarry);
+        top = (product.high << 32) | (product.low >> 32);
+    }
+    // Rounded half up as floor((floor(top / 2^(k-1)) + 1) / 2), k = shift - 32:
+    // the bits below the half cannot carry into it, so one variable shift.
+    return static_cast<u32>(((top >> (shift - 33)) + 1) >> 1);
 }
 
 // Every text but those numberText keeps in its word: written into out,

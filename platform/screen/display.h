@@ -88,6 +88,8 @@ namespace screen {
 // present; bits 15..0: the value). The arguments are checked first, which
 // has no effect of its own: the presenter is served on both paths before
 // anything changes.
+// setColor changes nothing a frame shows, so it leaves the presenter to the
+// write that follows (one test less on every pass of the timed loops).
 [[gnu::always_inline]] inline void locateAt(std::uint32_t rowBits, std::uint32_t columnBits) {
     const int newRow = low8(rowBits), newColumn = low8(columnBits);
     if (((rowBits & presentBit) && (newRow == 0 || newRow > textRows)) ||
@@ -106,7 +108,6 @@ namespace screen {
     const int fg = low8(foreground);
     const int bg = low8(backgroundBits);  // absent: 0
     if (thirdBits != 0 || fg > 31 || bg > 15) [[unlikely]] argumentFailure();
-    servicePresenter();
     ScreenModel& model = screenModel();
     model.foreground = fg;
     model.background = bg;
