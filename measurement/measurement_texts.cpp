@@ -7,8 +7,8 @@ namespace tarvenox {
 const std::string_view measuringLabelText = " 測 定 中 ";
 const std::string_view closingLegendText = "[ CR ] = 再　実　行     [ ESC ] = 終　了";
 const std::string_view secondsText = "秒";
-const char timesCharacter[] = "回";
-static_assert(sizeof timesCharacter == 3, "timesText: one double-width character");
+constexpr char timesWritten[] = "回";
+static_assert(std::string_view(timesWritten) == timesText, "timesText: the Shift-JIS bytes of the character");
 const std::string_view percentOpenText = "% (";
 
 // 72 columns from column 10: the last blank wraps to the next row.

@@ -8,8 +8,10 @@ extern const std::string_view measuringLabelText;
 extern const std::string_view closingLegendText;
 extern const std::string_view secondsText;
 // The unit after each count, printed on every pass of the timed loops: its
-// size is known where it is printed, so printText tests no length there.
-extern const char timesCharacter[];
+// bytes are known where it is printed, so printText tests neither its
+// length nor its lead byte there. measurement_texts.cpp checks them against
+// the text as written.
+inline constexpr char timesCharacter[] = {'\x89', '\xF1', '\0'};
 inline constexpr std::string_view timesText{timesCharacter, 2};
 extern const std::string_view percentOpenText;
 

@@ -112,7 +112,10 @@ static_assert(powerOfTenInOctave[12 - lowestOctave] == 0xFFFFFFFFu);  // no powe
 template <typename Unit>
 [[gnu::always_inline]] inline WorkingValue scaledOn(const Single& value, int place) {
     auto x = Unit::loadMagnitude(value);
-    if (place > 0) [[likely]] {
+    if (static_cast<unsigned>(place - 1) < largestSingleTen) [[likely]] {
+        // One power of ten, one test: every number from 1 to 10^10.
+        x = Unit::divide(x, tenTo[place]);
+    } else if (place > 0) {
         for (; place > largestSingleTen; place -= largestSingleTen) x = Unit::divide(x, tenTo[largestSingleTen]);
         x = Unit::divide(x, tenTo[place]);
     } else if (place < 0) {
@@ -211,7 +214,7 @@ template <typename Unit = RunTimeUnit>
     // The product lies below 2^88 and the half added is a multiple of 2^32:
     // its bits from the 32nd on, in one word, give the same result without
     // a 128-bit shift (a library call on wasm32).
-    const int shift = 63 + 16383 - biasedExponentOf(v);
+    const int shift = 63 + 16383 - v.signExponent;  // v > 0: no sign bit to clear
     u64 top;
     if constexpr (wide::nativeProduct) {
         top = static_cast<u64>(wide::productOf(v.significand, sevenDigitCarry) >> 32);  // one double shift
