@@ -198,11 +198,31 @@ inline u64 sevenDigits(u32 value) {
            u64{'0'} << 56;
 }
 
+// The same for the octaves of the normal singles, by their exponent field:
+// floor(log10 2^b) + 1 beside the threshold, so that a normal number's place
+// is one load and one comparison.
+struct OctavePlace {
+    u32 threshold;
+    int place;
+};
+inline constexpr auto placeOfField = [] {
+    std::array<OctavePlace, 255> table{};
+    for (int field = 1; field < 255; ++field) {
+        const int b = field - 127;
+        table[field] = OctavePlace{powerOfTenInOctave[b - lowestOctave], floorLog10Pow2(b) + 1};
+    }
+    return table;
+}();
+
 // floor(log10 a) + 1 for a finite, non-zero magnitude (as bits).
 [[gnu::always_inline]] inline int decimalPlace(u32 magnitude) {
     const u32 field = magnitude >> 23;
-    const int binaryPlace = field == 0 ? std::bit_width(magnitude) - 150 : static_cast<int>(field) - 127;
-    return floorLog10Pow2(binaryPlace) + 1 + (magnitude >= powerOfTenInOctave[binaryPlace - lowestOctave]);
+    if (field == 0) [[unlikely]] {
+        const int binaryPlace = std::bit_width(magnitude) - 150;
+        return floorLog10Pow2(binaryPlace) + 1 + (magnitude >= powerOfTenInOctave[binaryPlace - lowestOctave]);
+    }
+    const OctavePlace& octave = placeOfField[field];
+    return octave.place + (magnitude >= octave.threshold);
 }
 
 // floor(v * 10^7 + 1/2) for v = |value| / 10^place + 922 * 2^-64 on the unit in

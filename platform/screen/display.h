@@ -109,8 +109,7 @@ namespace screen {
     const int bg = low8(backgroundBits);  // absent: 0
     if (thirdBits != 0 || fg > 31 || bg > 15) [[unlikely]] argumentFailure();
     ScreenModel& model = screenModel();
-    model.foreground = fg;
-    model.background = bg;
+    storeColourPair(model, fg, bg);
     storeInk(model, fg, bg);
 }
 

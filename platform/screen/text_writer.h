@@ -105,7 +105,9 @@ inline void putLastCell(TextCell* cell, std::uint64_t bits) {
 [[gnu::always_inline]] inline bool writeWordAndBlankWithinRow(ScreenModel& model, std::uint64_t characters,
                                                              std::size_t length) {
     const int start = model.cursor.column;
-    if (model.mode == 87 || length + 1 > static_cast<std::size_t>(textColumns + 1 - start)) [[unlikely]]
+    // At most eight characters: the end column needs no wider type.
+    const int end = start + static_cast<int>(length) + 1;
+    if (model.mode == 87 || end > textColumns + 1) [[unlikely]]
         return false;
     TextCell* cell = cellAt(model, model.cursor.row, start);
     const std::uint64_t ink = inkCellBits(model);
@@ -132,7 +134,6 @@ inline void putLastCell(TextCell* cell, std::uint64_t bits) {
         default: break;
     }
     putLastCell(blank, 0x20 | ink);
-    const int end = start + static_cast<int>(length) + 1;
     if (end <= textColumns && cell[length + 1].half == CellHalf::right) [[unlikely]] {
         cell[length + 1].character = 0x20;
         cell[length + 1].half = CellHalf::single;
