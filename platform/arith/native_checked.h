@@ -120,9 +120,10 @@ inline WorkingValue workingOf(long double x) {
     std::uint16_t status = native::compareWith(left, right);
     if (status & native::errorFlags) [[unlikely]]
         nativeStatusFailure(status);
-    if (status & native::conditionC3) return Comparison::equal;
-    if (status & native::conditionC0) return Comparison::less;
-    return Comparison::greater;
+    // Greater only with neither C3 nor C0: one test of both where the caller
+    // asks for greater or not.
+    if ((status & (native::conditionC3 | native::conditionC0)) == 0) return Comparison::greater;
+    return (status & native::conditionC3) ? Comparison::equal : Comparison::less;
 }
 
 }  // namespace unit

@@ -109,7 +109,8 @@ namespace screen {
     const int bg = low8(backgroundBits);  // absent: 0
     if (thirdBits != 0 || fg > 31 || bg > 15) [[unlikely]] argumentFailure();
     ScreenModel& model = screenModel();
-    storeColourPair(model, fg, bg);
+    model.foreground = fg;
+    model.background = bg;
     storeInk(model, fg, bg);
 }
 

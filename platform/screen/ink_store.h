@@ -3,7 +3,6 @@
 // fast-store layouts of the screen model, each checked by an assert here so
 // the model itself stays plain data.
 #include <array>
-#include <bit>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -38,15 +37,6 @@ inline constexpr auto inkWords = [] {
 inline void storeInk(ScreenModel& model, int foreground, int background) {
     const std::uint64_t word = inkWords[background * 32 + foreground];
     std::memcpy(reinterpret_cast<unsigned char*>(&model) + offsetof(ScreenModel, ink), &word, sizeof word);
-}
-
-// setColor's pair as one 8-byte store.
-inline void storeColourPair(ScreenModel& model, int foreground, int background) {
-    static_assert(offsetof(ScreenModel, background) == offsetof(ScreenModel, foreground) + sizeof(int) &&
-                  std::endian::native == std::endian::little);
-    const std::uint64_t pair =
-        static_cast<std::uint32_t>(foreground) | std::uint64_t{static_cast<std::uint32_t>(background)} << 32;
-    std::memcpy(reinterpret_cast<unsigned char*>(&model) + offsetof(ScreenModel, foreground), &pair, sizeof pair);
 }
 
 // The word storeInk writes.
