@@ -102,27 +102,28 @@ struct BareLoop {
     }
 };
 
-constexpr int passesPerRound = 1000;
+// One whole loop of each a round: the program's as it runs, its passes
+// inline, and the bare one, both from 0 to 30000.
+constexpr int passesPerLoop = 15001;
 
-template <bool (*ProgramPass)(), bool (BareLoop::*BarePass)()>
+template <void (*ProgramLoop)(), bool (BareLoop::*BarePass)()>
 void passVersusBare(benchmark::State& state) {
     startServices(static_cast<ArithmeticMode>(state.range(0)));
     BareLoop bare;
-    testCounter = Single{};
     Clock::duration programTime{}, bareTime{};
     std::int64_t passes = 0;
     for (auto _ : state) {
         const auto t0 = Clock::now();
-        for (int i = 0; i < passesPerRound; ++i)
-            if (!ProgramPass()) testCounter = Single{};
+        ProgramLoop();
         const auto t1 = Clock::now();
-        for (int i = 0; i < passesPerRound; ++i)
-            if (!(bare.*BarePass)()) bare.counter = 0.0f;
+        bare.counter = 0.0f;
+        while ((bare.*BarePass)()) {
+        }
         const auto t2 = Clock::now();
         benchmark::DoNotOptimize(bare.cells);
         programTime += t1 - t0;
         bareTime += t2 - t1;
-        passes += passesPerRound;
+        passes += passesPerLoop;
     }
     const double programNs = std::chrono::duration<double, std::nano>(programTime).count() / passes;
     const double bareNs = std::chrono::duration<double, std::nano>(bareTime).count() / passes;
@@ -131,23 +132,23 @@ void passVersusBare(benchmark::State& state) {
     state.counters["ratio"] = programNs / bareNs;
 }
 
-// The pass the loop runs in the benchmark's mode: the loop chooses its
-// unit's pass once, so the timing holds no mode test either.
+// The loop of the benchmark's mode: the program chooses its unit's loop
+// once, so the timing holds no mode test either.
 bool softwareArgument(const benchmark::State& state) {
     return static_cast<ArithmeticMode>(state.range(0)) == ArithmeticMode::software;
 }
 
 void sinePassVersusBare(benchmark::State& state) {
     if (softwareArgument(state))
-        passVersusBare<&softwareLoops::trigonometricPass, &BareLoop::sinePass>(state);
+        passVersusBare<&softwareLoops::trigonometricLoop, &BareLoop::sinePass>(state);
     else
-        passVersusBare<&nativeLoops::trigonometricPass, &BareLoop::sinePass>(state);
+        passVersusBare<&nativeLoops::trigonometricLoop, &BareLoop::sinePass>(state);
 }
 void squareRootPassVersusBare(benchmark::State& state) {
     if (softwareArgument(state))
-        passVersusBare<&softwareLoops::squareRootPass, &BareLoop::squareRootPass>(state);
+        passVersusBare<&softwareLoops::squareRootLoop, &BareLoop::squareRootPass>(state);
     else
-        passVersusBare<&nativeLoops::squareRootPass, &BareLoop::squareRootPass>(state);
+        passVersusBare<&nativeLoops::squareRootLoop, &BareLoop::squareRootPass>(state);
 }
 
 // Each clock reading of the run, on the monotonic clock.

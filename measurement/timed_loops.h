@@ -1,6 +1,7 @@
 #pragma once
-// The two timed loops. Each loop is its passes and nothing else; a pass is a
-// function of its own so that the benchmark times exactly the loop's work.
+// The two timed loops. Each loop is its passes and nothing else, inlined; a
+// pass is also a function of its own, for the tests and for stepping through
+// one pass. The benchmark times the loops whole.
 namespace tarvenox {
 
 // One pass, from its STOP test to the loop's own step and comparison; true
