@@ -183,6 +183,14 @@ using UnitInUse = RunTimeUnit;
 #endif
 }  // namespace
 
+// The three digits of each number below 1000 as characters in one word,
+// the first in the lowest byte.
+inline constexpr auto digitTriples = [] {
+    std::array<u32, 1000> table{};
+    for (u32 n = 0; n < 1000; ++n) table[n] = ('0' + n / 100) | ('0' + n / 10 % 10) << 8 | ('0' + n % 10) << 16;
+    return table;
+}();
+
 // The seven digits of 10^6 <= value < 10^7 as characters in one word, the
 // first in the lowest byte, and '0' after them; built in registers, as a
 // word assembled in memory from smaller stores would wait to be read back.
@@ -194,8 +202,7 @@ inline u64 sevenDigits(u32 value) {
         std::memcpy(&characters, digitPairs + 2 * twoDigits, 2);
         return u64{characters};
     };
-    return (u64{'0'} + high / 100) | pair(high % 100) << 8 | pair(low / 100) << 24 | pair(low % 100) << 40 |
-           u64{'0'} << 56;
+    return u64{digitTriples[high]} | pair(low / 100) << 24 | pair(low % 100) << 40 | u64{'0'} << 56;
 }
 
 // The same for the octaves of the normal singles, by their exponent field:

@@ -21,7 +21,9 @@ void writeCharactersAndLineEnd(ScreenModel& model, std::string_view shiftJis);
 // instructions than the two indices of the nested rows.
 inline TextCell* cellAt(ScreenModel& model, int row, int column) {
     static_assert(sizeof(TextPlane) == sizeof(TextCell) * textRows * textColumns);
-    return reinterpret_cast<TextCell*>(&model.text) + (row * textColumns + column - (textColumns + 1));
+    // Unsigned: the index needs no sign extension to address with.
+    const unsigned index = static_cast<unsigned>(row) * textColumns + static_cast<unsigned>(column) - (textColumns + 1);
+    return reinterpret_cast<TextCell*>(&model.text) + index;
 }
 
 // One cell as the words its fields lie in: character | half << 16 |
