@@ -248,9 +248,9 @@ private:
     int& count;
 };
 
-// Writes, wraps, line ends and locate serve a due presenter once per
-// operation, on a path of their own that must write exactly what the common
-// path writes; setColor changes nothing a frame shows and serves none.
+// Writes, wraps and line ends serve a due presenter once per operation, on
+// a path of their own that must write exactly what the common path writes;
+// locate and setColor leave it to the write that follows.
 TEST_F(TextWriter, EveryOperationServesADuePresenterAndWritesTheSame) {
     const auto script = [] {
         std::uint32_t seed = 777;
@@ -260,7 +260,7 @@ TEST_F(TextWriter, EveryOperationServesADuePresenterAndWritesTheSame) {
         };
         const char* pieces[] = {"A", "\x89\xf1", " 30000 ", "\xb1", "\x89", ""};
         int operations = 0;
-        for (int step = 0; step < 400; ++step, operations += 3) {
+        for (int step = 0; step < 400; ++step, operations += 2) {
             locate(static_cast<std::int16_t>(1 + next() % 25), static_cast<std::int16_t>(1 + next() % 80));
             setColor(static_cast<std::int16_t>(next() % 32), static_cast<std::int16_t>(next() % 16));
             std::string text;

@@ -2,7 +2,7 @@
 // How the screen model reaches the user. A presenter reads the model; the
 // program's logic never sees it. Frames are due at about 60 Hz by the
 // presenter's own clock, which only raises presenterDue; the display
-// operations that change the screen, pollKey and the STOP test call
+// operations that write to the screen, pollKey and the STOP test call
 // servicePresenter, which costs one load and a branch when nothing is due.
 #include <csignal>
 #include <memory>

@@ -86,16 +86,15 @@ namespace screen {
 
 // The bodies of the inlined entries, on the argument words (bit 16:
 // present; bits 15..0: the value). The arguments are checked first, which
-// has no effect of its own: the presenter is served on both paths before
-// anything changes.
-// setColor changes nothing a frame shows, so it leaves the presenter to the
-// write that follows (one test less on every pass of the timed loops).
+// has no effect of its own. Both leave the presenter to the write that
+// follows them (two tests less on every pass of the timed loops): setColor
+// changes nothing a frame shows, locate at most the cursor's place, and a
+// failing argument serves the presenter before the error.
 [[gnu::always_inline]] inline void locateAt(std::uint32_t rowBits, std::uint32_t columnBits) {
     const int newRow = low8(rowBits), newColumn = low8(columnBits);
     if (((rowBits & presentBit) && (newRow == 0 || newRow > textRows)) ||
         ((columnBits & presentBit) && (newColumn == 0 || newColumn > textColumns))) [[unlikely]]
         argumentFailure();
-    servicePresenter();
     ScreenModel& model = screenModel();
     if (rowBits & presentBit) model.cursor.row = newRow;
     if (columnBits & presentBit) model.cursor.column = newColumn;
