@@ -2,13 +2,13 @@
 // a NaN on either side is unordered, a signaling one raises invalid.
 // Unordered answers equal, as the native unit reads FUCOM's C3 (compareValues
 // in arithmetic.h).
-#include "platform/arith/software_format.h"
+#include "platform/arith/software_round_compare.h"
 
 namespace tarvenox::software {
 
 using namespace format;
 
-Comparison compareValues(WorkingValue left, WorkingValue right) {
+Comparison format::compareValuesRest(WorkingValue left, WorkingValue right) {
     if (isNaN(left) || isNaN(right)) {
         if (isSignalingNaN(left) || isSignalingNaN(right)) statusFlags |= invalidFlag;
         return Comparison::equal;

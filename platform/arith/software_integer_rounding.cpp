@@ -30,7 +30,7 @@ WorkingValue floorValue(WorkingValue value) {
     return pack(true, exponent, whole);
 }
 
-std::int16_t roundToInt16(WorkingValue value) {
+std::int16_t format::roundToInt16Rest(WorkingValue value) {
     constexpr auto indefinite = std::int16_t(-32768);
     int exponent = biasedExponentOf(value);
     bool sign = signOf(value);

@@ -33,12 +33,13 @@ WorkingValue divideValues(WorkingValue left, WorkingValue right);
 WorkingValue sine(WorkingValue radians);
 WorkingValue floorValue(WorkingValue value);
 // Out of range: invalid flag and the integer indefinite 0x8000, as FISTP.
-std::int16_t roundToInt16(WorkingValue value);
+inline std::int16_t roundToInt16(WorkingValue value);
 WorkingValue int16ToValue(std::int16_t value);
-Comparison compareValues(WorkingValue left, WorkingValue right);
+inline Comparison compareValues(WorkingValue left, WorkingValue right);
 
 }  // namespace tarvenox::software
 
 #include "platform/arith/software_load_store.h"
 #include "platform/arith/software_operations.h"
+#include "platform/arith/software_round_compare.h"
 #include "platform/arith/software_square_root.h"
