@@ -283,6 +283,11 @@ void WindowPresenter::wakeWindowThread(bool evenIfLingering) {
 }
 
 bool WindowPresenter::postSnapshot(bool mayWait) {
+    const ScreenModel& model = screenModel();
+    if (mayWait)
+        pageDeferral.handedOver(model.pagesVersion, model.displayPage);
+    else if (pageDeferral.skipFrame(model.pagesVersion, model.displayPage))
+        return false;  // the next frame takes the page
     // The copy is the program thread's own until the swap, so the lock is
     // held for a few stores only.
     const std::uint64_t version = screenModel().version;

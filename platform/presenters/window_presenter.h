@@ -22,6 +22,7 @@
 #include "platform/keyboard/keyboard.h"
 #include "platform/machine/presenter.h"
 #include "platform/presenters/window_keys.h"
+#include "platform/presenters/window_page_deferral.h"
 #include "platform/presenters/window_surface.h"
 
 namespace tarvenox {
@@ -85,7 +86,8 @@ private:
     unsigned nextWaitMs() const;
     void drawAndPresent(const ScreenModel& model, bool blinkLit);
     // Hands the model over; without mayWait gives up (false) when the window's
-    // thread holds the handover at that moment.
+    // thread holds the handover at that moment, or for one frame after the
+    // shown page changed (PageChangeDeferral).
     bool postSnapshot(bool mayWait);
     void drainKeys();
     // With the lock held: ends the window thread's wait for events; without
@@ -127,6 +129,7 @@ private:
 
     // The program's thread alone.
     std::unique_ptr<ScreenModel> staging;  // the next snapshot, copied outside the lock
+    PageChangeDeferral pageDeferral;
     std::thread thread;
     std::uint64_t postedVersion = 0;
     bool clockStarted = false;
