@@ -75,7 +75,14 @@ void measurementRuns(benchmark::State& state) {
     shutdownPresenter();
     setPresenter(nullptr);
 }
-BENCHMARK(measurementRuns)->ArgName("window")->Arg(0)->Arg(1)->Arg(0)->Arg(1)->MinTime(2.0)->Unit(benchmark::kMillisecond);
+BENCHMARK(measurementRuns)
+    ->ArgName("window")
+    ->Arg(0)
+    ->Arg(1)
+    ->Arg(0)
+    ->Arg(1)
+    ->MinTime(2.0)
+    ->Unit(benchmark::kMillisecond);
 
 double median(std::vector<double> values) {
     std::sort(values.begin(), values.end());
