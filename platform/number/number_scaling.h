@@ -205,9 +205,9 @@ inline u64 sevenDigits(u32 value) {
     return u64{digitTriples[high]} | pair(low / 100) << 24 | pair(low % 100) << 40 | u64{'0'} << 56;
 }
 
-// The same for the octaves of the normal singles, by their exponent field:
-// floor(log10 2^b) + 1 beside the threshold, so that a normal number's place
-// is one load and one comparison.
+// For the octaves of the normal singles, by their exponent field: floor(log10
+// 2^b) + 1 beside the octave's threshold in powerOfTenInOctave, so that a
+// normal number's place is one load and one comparison.
 struct OctavePlace {
     u32 threshold;
     int place;

@@ -1,6 +1,6 @@
 #pragma once
-// When a snapshot handed over at a frame leaves the shown graphics page out.
-// Copying the page (a quarter of a megabyte) takes tens of microseconds on
+// Which frames hand no snapshot over, just after a drawing on the shown
+// graphics page. Copying the page (a quarter of a megabyte) takes tens of microseconds on
 // the program's thread. The program draws on the page just before each timed
 // loop, so the first frame after a drawing would often copy it inside a loop.
 // That frame is skipped instead, and the next one, a frame later, takes the

@@ -290,8 +290,8 @@ bool WindowPresenter::postSnapshot(bool mayWait) {
         return false;  // the next frame takes the page
     // The copy is the program thread's own until the swap, so the lock is
     // held for a few stores only.
-    const std::uint64_t version = screenModel().version;
-    takeSnapshot(screenModel(), *staging);
+    const std::uint64_t version = model.version;
+    takeSnapshot(model, *staging);
     std::unique_lock held(lock, std::defer_lock);
     if (mayWait) {
         held.lock();
