@@ -12,6 +12,14 @@
 
 namespace tarvenox::bench {
 
+// Whether a run failed or was skipped: the library's 1.8 replaced the run's
+// error_occurred with skipped, and Debian 12 and 13 ship one of each.
+template <class BenchmarkRun>
+bool runFailed(const BenchmarkRun& run) {
+    if constexpr (requires { run.skipped; }) return static_cast<int>(run.skipped) != 0;
+    else return run.error_occurred;
+}
+
 struct RunFigures {
     double realNs = 0;  // adjusted real time per iteration
     double cpuNs = 0;   // adjusted CPU time per iteration
@@ -32,7 +40,7 @@ public:
     explicit RatioReporter(Summary summary) : summary_(std::move(summary)) {}
     void ReportRuns(const std::vector<Run>& runs) override {
         for (const auto& run : runs) {
-            if (run.error_occurred) continue;
+            if (runFailed(run)) continue;
             RunFigures& figures = figures_[run.benchmark_name()];
             figures.realNs = run.GetAdjustedRealTime();
             figures.cpuNs = run.GetAdjustedCPUTime();

@@ -3,6 +3,8 @@
 // The goal: the pass's screen work at most 3 times the bare copy.
 #include <benchmark/benchmark.h>
 
+#include "ratio_reporter.h"
+
 #include <chrono>
 #include <cstdio>
 #include <map>
@@ -178,7 +180,7 @@ class RatioReporter : public benchmark::ConsoleReporter {
 public:
     void ReportRuns(const std::vector<Run>& runs) override {
         for (const auto& run : runs) {
-            if (run.error_occurred) continue;
+            if (tarvenox::bench::runFailed(run)) continue;
             nanoseconds[run.benchmark_name()] = run.GetAdjustedCPUTime();
             const auto ratio = run.counters.find("ratio");
             if (ratio != run.counters.end()) ratios[run.benchmark_name()] = ratio->second;

@@ -3,6 +3,8 @@
 // set against one pass of a timed loop measured in the same run.
 #include <benchmark/benchmark.h>
 
+#include "ratio_reporter.h"
+
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -124,7 +126,7 @@ class RatioReporter : public benchmark::ConsoleReporter {
 public:
     void ReportRuns(const std::vector<Run>& runs) override {
         for (const Run& run : runs) {
-            if (run.run_type != Run::RT_Iteration || run.error_occurred) continue;
+            if (run.run_type != Run::RT_Iteration || tarvenox::bench::runFailed(run)) continue;
             std::string name = run.benchmark_name();
             name = name.substr(0, name.find("/min_time:"));
             nanoseconds[name] = run.GetAdjustedRealTime() * nanosecondsPer(run.time_unit);
