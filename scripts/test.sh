@@ -9,6 +9,9 @@
 #      TARVENOX_WEB=0 leaves it out
 #   6. on an x86-64, the arm64 build under emulation (scripts/arm64.sh);
 #      TARVENOX_ARM64=0 leaves it out
+#   7. on a Debian 12 machine, a clean Debian 13 system: its setup, the
+#      build with warnings as errors, the suite and the package
+#      (scripts/debian13.sh); TARVENOX_DEBIAN13=0 leaves it out
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/setup.sh
@@ -59,6 +62,12 @@ bash scripts/package_check.sh "$build"
 if [ "$(dpkg --print-architecture)" = amd64 ] && [ "${TARVENOX_ARM64:-1}" != 0 ]; then
   step "arm64 (cross build, tests under qemu)"
   BUILD="$build" bash scripts/arm64.sh
+fi
+
+release=$(. /etc/os-release 2>/dev/null && echo "${ID:-} ${VERSION_ID:-}")
+if [ "$release" = "debian 12" ] && [ "${TARVENOX_DEBIAN13:-1}" != 0 ]; then
+  step "Debian 13 (a clean system, scripts/debian13.sh)"
+  bash scripts/debian13.sh
 fi
 
 echo

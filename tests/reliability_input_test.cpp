@@ -84,7 +84,8 @@ TEST(ReliabilityCommandLine, OnlyTheStoredTailDecidesAndTheMainScreenIsDrawn) {
         EXPECT_EQ(end.exitCode, 0);
         EXPECT_EQ(end.output, "");
         EXPECT_EQ(end.errors, "");  // the options never give a message
-        const MainScreen& expected = referenceScreen(c.sameAs);
+        const std::string sameAs = c.sameAs;  // a named string: no temporary behind the reference
+        const MainScreen& expected = referenceScreen(sameAs);
         ASSERT_FALSE(expected.json.empty());
         EXPECT_EQ(screen.json, expected.json);
         EXPECT_TRUE(screen.png == expected.png) << "the main screen's picture differs";

@@ -52,7 +52,7 @@ namespace tarvenox {
 // With the unit fixed at compile time (operations_inline.h) the operations
 // are private to the translation unit, so its forms never meet others.
 #if defined(TARVENOX_UNIT_NATIVE) || defined(TARVENOX_UNIT_SOFTWARE)
-inline namespace {
+namespace {
 #endif
 
 [[gnu::always_inline]] inline WorkingValue load(const Single& value);

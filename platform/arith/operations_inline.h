@@ -29,7 +29,7 @@
 #include "platform/arith/software_checked.h"
 
 namespace tarvenox {
-inline namespace {
+namespace {
 
 [[gnu::always_inline]] inline WorkingValue load(const Single& value) { return software::load(value); }
 

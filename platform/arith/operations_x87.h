@@ -19,7 +19,7 @@
 namespace tarvenox {
 
 #if defined(TARVENOX_UNIT_NATIVE)
-inline namespace {
+namespace {
 
 [[gnu::always_inline]] inline WorkingValue load(const Single& value) {
     return unit::workingOf(native::loadSingle(value));

@@ -65,7 +65,7 @@ template <typename Unit>
 // only read, through the reference, so that the unit loads it from where it
 // lies. Of internal linkage, as its unit is the one of the code that calls
 // it.
-inline namespace {
+namespace {
 [[gnu::always_inline]] inline void printNumber(const Single& value, Ending ending) {
     numberOutput::printOn<numberDigits::UnitInUse>(value, ending);
 }

@@ -173,7 +173,7 @@ template <typename Unit = RunTimeUnit>
 // The unit of the code being compiled: fixed where the arithmetic is
 // (the timed loops' two forms), so their number output makes no mode test.
 // Both units give the same bits, so only the cost differs.
-inline namespace {
+namespace {
 #if TARVENOX_HAS_X87 && defined(TARVENOX_UNIT_NATIVE)
 using UnitInUse = NativeUnit;
 #elif defined(TARVENOX_UNIT_SOFTWARE)
