@@ -83,12 +83,19 @@ inside() { chroot "$root" /usr/bin/env -i HOME=/root PATH=/usr/sbin:/usr/bin:/sb
 step "setup script"
 inside bash -c "cd $src && TARVENOX_WEB=${TARVENOX_DEBIAN13_FULL:-0} bash scripts/setup.sh"
 if [ -n "$tarball" ] && [ ! -s "$tarball" ]; then
-  # Kept without the tree, the mounts' contents or the package downloads.
-  mkdir -p "$cache"
-  rm -f "$cache"/trixie-*.tar
+  # Kept without the tree, the mounts' contents or the package downloads;
+  # only a convenience, so a full disk leaves no cache rather than a failure.
   inside apt-get clean
-  tar -C "$root" --one-file-system --exclude=./root/tarvenox --exclude=./proc --exclude=./dev --exclude=./sys \
-    -cf "$tarball.part" . && mv "$tarball.part" "$tarball"
+  mkdir -p "$cache" && rm -f "$cache"/trixie-*.tar
+  free=$(df -Pk "$cache" | awk 'NR == 2 { print $4 }')
+  if [ "${free:-0}" -gt $((4 * 1024 * 1024)) ] &&
+    tar -C "$root" --one-file-system --exclude=./root/tarvenox --exclude=./proc --exclude=./dev --exclude=./sys \
+      -cf "$tarball.part" .; then
+    mv "$tarball.part" "$tarball"
+  else
+    rm -f "$tarball.part"
+    echo "debian13: no cache kept (less than 4 GB free in $cache, or the copy failed)"
+  fi
 fi
 
 if [ "${TARVENOX_DEBIAN13_FULL:-}" = 1 ]; then
