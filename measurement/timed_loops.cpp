@@ -8,7 +8,7 @@
 namespace tarvenox {
 namespace {
 
-bool nativeChosen() { return arithmeticMode() == ArithmeticMode::coprocessor; }
+[[maybe_unused]] bool nativeChosen() { return arithmeticMode() == ArithmeticMode::coprocessor; }
 
 }  // namespace
 

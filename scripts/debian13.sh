@@ -68,6 +68,14 @@ mountInto /dev/pts --bind /dev/pts
 mountInto /dev/shm --bind /dev/shm
 mountInto /sys -t sysfs sysfs
 cp /etc/resolv.conf "$root/etc/resolv.conf"
+# This machine's own certificate authorities (a site's proxy among them)
+# come along, so the system inside reaches what this one reaches.
+if [ -d /usr/local/share/ca-certificates ]; then
+  mkdir -p "$root/usr/local/share/ca-certificates"
+  cp -r /usr/local/share/ca-certificates/. "$root/usr/local/share/ca-certificates/"
+fi
+bundle=/etc/ssl/certs/ca-certificates.crt
+[ -s "$bundle" ] && mkdir -p "$root/etc/ssl/certs" && cp "$bundle" "$root$bundle"
 
 # The tree as git knows it (tracked and untracked, not ignored): no build
 # folder of this machine's comes along.
@@ -78,7 +86,8 @@ git ls-files -z --cached --others --exclude-standard |
   tar --null -T - -cf - | tar -C "$root$src" -xf -
 
 inside() { chroot "$root" /usr/bin/env -i HOME=/root PATH=/usr/sbin:/usr/bin:/sbin:/bin LANG=C.UTF-8 \
-  DEBIAN_FRONTEND=noninteractive CI="${CI:-}" JOBS="$jobs" TERM="${TERM:-xterm}" "$@"; }
+  DEBIAN_FRONTEND=noninteractive CI="${CI:-}" JOBS="$jobs" TERM="${TERM:-xterm}" \
+  ${NODE_EXTRA_CA_CERTS:+NODE_EXTRA_CA_CERTS=$bundle} "$@"; }
 
 step "setup script"
 inside bash -c "cd $src && TARVENOX_WEB=${TARVENOX_DEBIAN13_FULL:-0} bash scripts/setup.sh"
