@@ -85,12 +85,24 @@ git ls-files -z --cached --others --exclude-standard |
   while IFS= read -r -d '' file; do [ -e "$file" ] && printf '%s\0' "$file"; done |
   tar --null -T - -cf - | tar -C "$root$src" -xf -
 
-inside() { chroot "$root" /usr/bin/env -i HOME=/root PATH=/usr/sbin:/usr/bin:/sbin:/bin LANG=C.UTF-8 \
-  DEBIAN_FRONTEND=noninteractive CI="${CI:-}" JOBS="$jobs" TERM="${TERM:-xterm}" \
-  ${NODE_EXTRA_CA_CERTS:+NODE_EXTRA_CA_CERTS=$bundle} "$@"; }
+# The tests run in a network namespace of their own (only loopback): X
+# servers listen on abstract sockets, which a chroot shares with this
+# machine, so a display started inside could otherwise be one of this
+# machine's, and ports would meet this machine's too.
+chrootCommand=(chroot "$root" /usr/bin/env -i HOME=/root PATH=/usr/sbin:/usr/bin:/sbin:/bin LANG=C.UTF-8
+  DEBIAN_FRONTEND=noninteractive CI="${CI:-}" JOBS="$jobs" TERM="${TERM:-xterm}"
+  ${NODE_EXTRA_CA_CERTS:+NODE_EXTRA_CA_CERTS=$bundle})
+inside() { "${chrootCommand[@]}" "$@"; }
+isolated() { unshare --net sh -c 'ip link set lo up && exec "$@"' sh "${chrootCommand[@]}" "$@"; }
 
 step "setup script"
-inside bash -c "cd $src && TARVENOX_WEB=${TARVENOX_DEBIAN13_FULL:-0} bash scripts/setup.sh"
+if [ "${TARVENOX_DEBIAN13_FULL:-}" = 1 ]; then
+  # Everything the whole test command installs or fetches, while the
+  # network is there.
+  inside bash -c "cd $src && TARVENOX_ARM64=1 bash scripts/setup.sh && (cd tests/web && npm ci --no-audit --no-fund --silent)"
+else
+  inside bash -c "cd $src && TARVENOX_WEB=0 bash scripts/setup.sh"
+fi
 if [ -n "$tarball" ] && [ ! -s "$tarball" ]; then
   # Kept without the tree, the mounts' contents or the package downloads;
   # only a convenience, so a full disk leaves no cache rather than a failure.
@@ -109,19 +121,19 @@ fi
 
 if [ "${TARVENOX_DEBIAN13_FULL:-}" = 1 ]; then
   step "the whole test command"
-  inside bash -c "cd $src && TARVENOX_DEBIAN13=0 bash scripts/test.sh"
+  isolated bash -c "cd $src && TARVENOX_DEBIAN13=0 bash scripts/test.sh"
   exit 0
 fi
 
 step "build, warnings as errors"
-inside bash -c "cd $src && cmake -S . -B build -Werror=dev -Werror=deprecated -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+isolated bash -c "cd $src && cmake -S . -B build -Werror=dev -Werror=deprecated -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DTARVENOX_WERROR=ON >/dev/null && cmake --build build -j $jobs"
 step "fuzz targets (clang), warnings as errors"
-inside bash -c "cd $src && CXX=clang++ CC=clang cmake -S . -B build-fuzz -Werror=dev -Werror=deprecated \
+isolated bash -c "cd $src && CXX=clang++ CC=clang cmake -S . -B build-fuzz -Werror=dev -Werror=deprecated \
   -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTARVENOX_FUZZ=ON -DTARVENOX_TESTS=OFF -DTARVENOX_BENCH=OFF \
   -DTARVENOX_WERROR=ON >/dev/null && cmake --build build-fuzz -j $jobs"
 step "tests"
-inside bash -c "cd $src && ctest --test-dir build --output-on-failure -j $jobs"
+isolated bash -c "cd $src && ctest --test-dir build --output-on-failure -j $jobs"
 step "package"
 inside bash -c "cd $src && bash scripts/package_check.sh build"
 step "passed"

@@ -46,7 +46,7 @@ if [ "$(dpkg --print-architecture 2>/dev/null)" = amd64 ] && { [ "${1:-}" = "--a
 fi
 # The Debian 13 stage bootstraps a system of its own and runs inside it.
 if [ "${1:-}" = "--debian13" ]; then
-  packages+=(mmdebstrap)
+  packages+=(mmdebstrap iproute2)
 fi
 
 # A release this was not tried on may still work; one whose package manager

@@ -17,5 +17,5 @@ capture() {  # folder keys [option]
 capture escape '\033'
 capture return '\r\033'
 capture mode87 '\033' /8
-(cd tests/web && npm ci --no-audit --no-fund --silent)
+(cd tests/web && npm ci --prefer-offline --no-audit --no-fund --silent)
 node tests/web/page_test.js "$web/web-page" "$work/escape" "$work/return" "$work/mode87"
