@@ -29,7 +29,13 @@ mounted=()
 # system only once nothing is mounted in it: a bound /dev still in place
 # would take the host's own with it.
 cleanUp() {
-  local i
+  local i process
+  # What is still running in the system (a test's X server, say) holds its
+  # mounts busy.
+  for process in /proc/[0-9]*; do
+    [ "$(readlink "$process/root" 2>/dev/null)" = "$root" ] && kill -KILL "${process#/proc/}" 2>/dev/null
+  done
+  sleep 0.2
   for ((i = ${#mounted[@]} - 1; i >= 0; i--)); do
     umount "${mounted[i]}" 2>/dev/null || umount -l "${mounted[i]}" || true
   done
