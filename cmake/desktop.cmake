@@ -16,4 +16,4 @@ add_custom_command(
   VERBATIM)
 add_custom_target(tarvenox_icons ALL DEPENDS ${TARVENOX_ICON_FILES})
 # The launcher entry and the metainfo are named for the component id.
-set(TARVENOX_DESKTOP_ID invalid.tarvenox.Tarvenox)
+set(TARVENOX_DESKTOP_ID io.github.tarvenox.Tarvenox)
