@@ -10,12 +10,13 @@ deb=$(ls "$build"/tarvenox_*.deb | head -n 1)
 echo "package: $deb"
 
 contents=$(dpkg-deb -c "$deb")
-for path in ./usr/bin/tarvenox ./usr/bin/tarvenox-report ./usr/share/man/man1/tarvenox.1 \
-  ./usr/share/man/man1/tarvenox-report.1 ./usr/share/doc/tarvenox/README.md; do
+for path in ./usr/bin/tarvenox ./usr/bin/tarvenox-report ./usr/share/man/man1/tarvenox.1.gz \
+  ./usr/share/man/man1/tarvenox-report.1.gz ./usr/share/doc/tarvenox/README.md \
+  ./usr/share/doc/tarvenox/changelog.gz ./usr/share/doc/tarvenox/copyright; do
   grep -q " $path\$" <<<"$contents" || { echo "package lacks $path" >&2; exit 1; }
 done
 # The window presenter, which the program loads when it opens a window.
-grep -q "/tarvenox/tarvenox-window.so\$" <<<"$contents" || { echo "package lacks the window module" >&2; exit 1; }
+grep -q "/tarvenox/modules/tarvenox-window.so\$" <<<"$contents" || { echo "package lacks the window module" >&2; exit 1; }
 # Desktop integration: the launcher entry and the metainfo valid, the icon in
 # every hicolor size, all as the package ships them.
 unpacked=$(mktemp -d)
@@ -32,6 +33,9 @@ echo "depends: $depends"
 for lib in libc6 libsdl2 libpng16; do
   grep -q "$lib" <<<"$depends" || { echo "package does not depend on $lib" >&2; exit 1; }
 done
+# Debian's checker and the copyright file, as for every architecture's package.
+source scripts/deb_check.sh
+checkDebianPackage "$deb"
 
 if [ "${CI:-}" = true ] && [ "$(id -u)" -eq 0 ]; then
   apt-get install -y "./$deb"
