@@ -24,7 +24,7 @@ trap 'rm -rf "$unpacked"' EXIT
 dpkg-deb -x "$deb" "$unpacked"
 desktop-file-validate "$unpacked/usr/share/applications/io.github.tarvenox.Tarvenox.desktop"
 appstreamcli validate --pedantic --strict --no-net "$unpacked/usr/share/metainfo/io.github.tarvenox.Tarvenox.metainfo.xml"
-for size in 32 64 128 256; do
+for size in 16 24 32 64 128 256; do
   file "$unpacked/usr/share/icons/hicolor/${size}x$size/apps/tarvenox.png" | grep -q "PNG image data, $size x $size," ||
     { echo "package lacks the ${size}x$size icon" >&2; exit 1; }
 done
