@@ -1,4 +1,3 @@
-# SPDX-License-Identifier: MIT
 # Install layout and the Debian package.
 include(GNUInstallDirs)
 install(TARGETS tarvenox tarvenox-report RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
