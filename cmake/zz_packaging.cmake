@@ -26,6 +26,9 @@ foreach(source docs/tarvenox.1 docs/tarvenox-report.1 docs/changelog)
   list(APPEND package_doc_files ${compressed})
 endforeach()
 set(unifont_copyright /usr/share/doc/unifont/copyright)
+if(NOT EXISTS ${unifont_copyright})
+  message(FATAL_ERROR "${unifont_copyright} not found: the package's copyright file takes the glyph data's terms from it (Debian package unifont)")
+endif()
 add_custom_command(
   OUTPUT ${TARVENOX_PACKAGE_DOCS}/copyright
   COMMAND ${CMAKE_COMMAND} -E make_directory ${TARVENOX_PACKAGE_DOCS}
