@@ -147,7 +147,7 @@ void drawTimes(int row, int end, double speedUp) {
         placeInFrame(row, after, numberColour, text);
         return;
     }
-    const int onBar = std::max(frameFirstColumn, (end - 4 - width + 1) / 8 + 1);
+    const int onBar = std::max(frameFirstColumn, (end - 3 - width) / 8 + 1);
     place(row, onBar, labelColour, text);
 }
 
