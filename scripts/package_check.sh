@@ -22,7 +22,9 @@ grep -q "/tarvenox/modules/tarvenox-window.so\$" <<<"$contents" || { echo "packa
 unpacked=$(mktemp -d)
 trap 'rm -rf "$unpacked"' EXIT
 dpkg-deb -x "$deb" "$unpacked"
-desktop-file-validate "$unpacked/usr/share/applications/io.github.tarvenox.Tarvenox.desktop"
+# (desktop-file-validate exits 0 on hints and warnings: any word from it fails)
+said=$(desktop-file-validate "$unpacked/usr/share/applications/io.github.tarvenox.Tarvenox.desktop" 2>&1) && [ -z "$said" ] ||
+  { echo "desktop-file-validate: $said" >&2; exit 1; }
 appstreamcli validate --pedantic --strict --no-net "$unpacked/usr/share/metainfo/io.github.tarvenox.Tarvenox.metainfo.xml"
 for size in 16 24 32 64 128 256; do
   file "$unpacked/usr/share/icons/hicolor/${size}x$size/apps/tarvenox.png" | grep -q "PNG image data, $size x $size," ||
