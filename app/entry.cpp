@@ -4,8 +4,10 @@
 
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 
 #include "steps/color_table.h"
 #include "app/command_line_answers.h"
@@ -41,7 +43,10 @@ int programEntry(int argc, char** argv, char** envp, const PresenterFactories& f
     // asking for it expects.
     if (const CommandLineAnswer answer = commandLineAnswer(settings.arguments); answer != CommandLineAnswer::none) {
         const std::string text = answerText(answer);
-        writeAll(programOutput(), text.data(), text.size());
+        if (!writeAll(programOutput(), text.data(), text.size())) {
+            std::fprintf(stderr, "tarvenox: cannot write the answer: %s\n", std::strerror(errno));
+            return 1;
+        }
         return 0;
     }
     UnitChoice unit = chooseUnit(settings.no87);

@@ -5,7 +5,7 @@ add_executable(make_icons ${CMAKE_SOURCE_DIR}/tools/make_icons.cpp)
 target_link_libraries(make_icons PRIVATE tarvenox_capture)
 set(TARVENOX_ICONS ${CMAKE_BINARY_DIR}/icons/hicolor)
 set(TARVENOX_ICON_FILES)
-foreach(size 32 64 128 256)
+foreach(size 16 24 32 64 128 256)
   list(APPEND TARVENOX_ICON_FILES ${TARVENOX_ICONS}/${size}x${size}/apps/tarvenox.png)
 endforeach()
 add_custom_command(
@@ -16,4 +16,4 @@ add_custom_command(
   VERBATIM)
 add_custom_target(tarvenox_icons ALL DEPENDS ${TARVENOX_ICON_FILES})
 # The launcher entry and the metainfo are named for the component id.
-set(TARVENOX_DESKTOP_ID invalid.tarvenox.Tarvenox)
+set(TARVENOX_DESKTOP_ID io.github.tarvenox.Tarvenox)

@@ -4,6 +4,8 @@
 find_package(nlohmann_json 3 REQUIRED)
 tarvenox_room(tarvenox_report_command report_command
   LINKS tarvenox_capture tarvenox_screen tarvenox_text nlohmann_json::nlohmann_json)
+# --version prints the project's version, as the program's does.
+target_compile_definitions(tarvenox_report_command PRIVATE TARVENOX_VERSION="${PROJECT_VERSION}")
 
 add_executable(tarvenox-report ${CMAKE_SOURCE_DIR}/report_command/main.cpp)
 target_link_libraries(tarvenox-report PRIVATE tarvenox_report_command)

@@ -1,5 +1,7 @@
 // tarvenox-report: the speed-ups of result reports as a table (and a chart).
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -9,6 +11,14 @@ int main(int argc, char** argv) {
     const std::vector<std::string> arguments(argv + 1, argv + argc);
     const tarvenox::reportcommand::CommandOutput result = tarvenox::reportcommand::runReportCommand(arguments);
     std::fputs(result.errors.c_str(), stderr);
-    std::fputs(result.output.c_str(), stdout);
-    return std::fflush(stdout) == 0 ? result.exitCode : 1;
+    // A table, usage or version that did not reach its reader is a failure
+    // (a full disk, a closed pipe), named once.
+    errno = 0;
+    const bool written = std::fputs(result.output.c_str(), stdout) >= 0 && std::fflush(stdout) == 0 && !std::ferror(stdout);
+    if (!written) {
+        std::fprintf(stderr, "tarvenox-report: cannot write the output: %s\n",
+                     errno != 0 ? std::strerror(errno) : "write error");
+        return 1;
+    }
+    return result.exitCode;
 }

@@ -16,7 +16,11 @@ constexpr const char* usageText =
     "usage: tarvenox-report [--png FILE] [--label NAME] REPORT [[--label NAME] REPORT ...]\n"
     "  REPORT       a file of report lines as TARVENOX_REPORT writes them\n"
     "  --label NAME the machine's name for the next REPORT (default: the file's name)\n"
-    "  --png FILE   also draw the speed-ups as a 640x400 PNG\n";
+    "  --png FILE   also draw the speed-ups as a 640x400 PNG\n"
+    "  --help       this text\n"
+    "  --version    the version\n";
+
+enum class Answer { none, usage, version };
 
 struct Source {
     std::string path, label;
@@ -25,7 +29,7 @@ struct Source {
 struct Arguments {
     std::vector<Source> sources;
     std::optional<std::string> png;
-    bool help = false;
+    Answer answer = Answer::none;  // the first of --help and --version
     std::string problem;  // a usage error, or ""
 };
 
@@ -58,7 +62,9 @@ Arguments parse(const std::vector<std::string>& arguments) {
         if (!optionsEnd && argument == "--") {
             optionsEnd = true;
         } else if (!optionsEnd && (argument == "--help" || argument == "-h")) {
-            parsed.help = true;
+            if (parsed.answer == Answer::none) parsed.answer = Answer::usage;
+        } else if (!optionsEnd && argument == "--version") {
+            if (parsed.answer == Answer::none) parsed.answer = Answer::version;
         } else if (!optionsEnd && optionValue(arguments, at, "--label", value, parsed.problem)) {
             label = value;
         } else if (!optionsEnd && optionValue(arguments, at, "--png", value, parsed.problem)) {
@@ -71,7 +77,8 @@ Arguments parse(const std::vector<std::string>& arguments) {
         }
     }
     if (parsed.problem.empty() && label) parsed.problem = "--label without a REPORT after it";
-    if (parsed.problem.empty() && parsed.sources.empty() && !parsed.help) parsed.problem = "no REPORT given";
+    if (parsed.problem.empty() && parsed.sources.empty() && parsed.answer == Answer::none)
+        parsed.problem = "no REPORT given";
     return parsed;
 }
 
@@ -80,8 +87,12 @@ Arguments parse(const std::vector<std::string>& arguments) {
 CommandOutput runReportCommand(const std::vector<std::string>& arguments) {
     CommandOutput result;
     const Arguments parsed = parse(arguments);
-    if (parsed.help) {
+    if (parsed.answer == Answer::usage) {
         result.output = usageText;
+        return result;
+    }
+    if (parsed.answer == Answer::version) {
+        result.output = std::string("tarvenox-report ") + TARVENOX_VERSION + "\n";
         return result;
     }
     if (!parsed.problem.empty()) {

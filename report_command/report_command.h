@@ -1,13 +1,14 @@
 #pragma once
 // tarvenox-report: reads result reports, prints the table of speed-ups and,
-// with --png, writes the chart. Never ends the process itself.
+// with --png, writes the chart; --help or --version answers in their place.
+// Never ends the process itself.
 #include <string>
 #include <vector>
 
 namespace tarvenox::reportcommand {
 
 struct CommandOutput {
-    int exitCode = 0;    // 0 the table was printed; 1 a file or the PNG failed, or nothing to show; 2 usage
+    int exitCode = 0;    // 0 the table, the usage or the version; 1 a file or the PNG failed, or nothing to show; 2 usage error
     std::string output;  // for standard output
     std::string errors;  // for standard error, one message a line
 };

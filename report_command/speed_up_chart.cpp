@@ -34,8 +34,13 @@ constexpr int scaleRow = 5;
 constexpr int frameTop = 84;  // under the scale row, as the result screen's frame under its scale
 constexpr int frameBottom = 350;
 constexpr int referenceRow = firstChartRow;
+// The text columns wholly inside the frame's lines (x = 100 and 600).
+constexpr int frameFirstColumn = axisLeft / 8 + 2;
+constexpr int frameLastColumn = axisRight / 8;
+constexpr int frameColumns = frameLastColumn - frameFirstColumn + 1;
 
 int rowTop(int row) { return (row - 1) * 16; }
+int columnLeft(int column) { return (column - 1) * 8; }
 
 // No line end: nothing may scroll the chart.
 void place(int row, int column, std::int16_t colour, std::string_view shiftJis) {
@@ -53,6 +58,15 @@ std::string_view cut(std::string_view shiftJis, int columns) {
         at += width;
     }
     return shiftJis.substr(0, std::min(at, shiftJis.size()));
+}
+
+// A text inside the frame on a cleared ground, so that no line of the scale
+// runs through its characters (a Shift-JIS byte is one column).
+void placeInFrame(int row, int column, std::int16_t colour, std::string_view shiftJis) {
+    const int right = columnLeft(column) + static_cast<int>(shiftJis.size()) * 8 - 1;
+    fillBox(static_cast<std::int16_t>(columnLeft(column)), static_cast<std::int16_t>(rowTop(row)),
+            static_cast<std::int16_t>(right), static_cast<std::int16_t>(rowTop(row) + 15), black);
+    place(row, column, colour, shiftJis);
 }
 
 std::string testName(const std::string& test) {
@@ -122,11 +136,19 @@ void drawBar(int top, int bottom, int end, std::int16_t colour) {
             static_cast<std::int16_t>(bottom), colour);
 }
 
-// The speed-up's figure one cell after the bar's end, kept on the row.
+// The speed-up's figure one cell after the bar's end where it fits there
+// inside the frame; otherwise on the bar, in white, ending half a cell
+// before the bar does (a bar that long has room for any figure).
 void drawTimes(int row, int end, double speedUp) {
     const std::string text = timesText(speedUp);
-    const int column = std::min(end / 8 + 2, textColumns + 1 - static_cast<int>(text.size()));
-    place(row, column, numberColour, text);
+    const int width = static_cast<int>(text.size()) * 8;
+    const int after = end / 8 + 2;
+    if (columnLeft(after) + width - 1 < axisRight) {
+        placeInFrame(row, after, numberColour, text);
+        return;
+    }
+    const int onBar = std::max(frameFirstColumn, (end - 3 - width) / 8 + 1);
+    place(row, onBar, labelColour, text);
 }
 
 struct Machine {
@@ -178,11 +200,12 @@ ChartResult drawSpeedUpChart(const std::vector<RunGroup>& groups) {
     int row = firstRow + (spaced ? 1 : 0);
     for (const Machine& machine : machines) {
         if (row + static_cast<int>(machine.tests.size()) > lastChartRow) break;
+        // The machine's heading over its bars, inside the frame.
         const std::string label = utf8ToShiftJis(machine.label, false);
-        const std::string mode = modeName(machine.mode);
-        const std::string_view shownLabel = cut(label, 40);
-        place(row, 2, numberColour, shownLabel);
-        place(row, 2 + static_cast<int>(shownLabel.size()) + 2, numberColour, cut(mode, 30));
+        std::string heading(cut(label, 40));
+        heading += "  ";
+        heading += cut(modeName(machine.mode), frameColumns - static_cast<int>(heading.size()));
+        placeInFrame(row, frameFirstColumn, numberColour, heading);
         ++row;
         for (const RunGroup* test : machine.tests) {
             place(row, 4, labelColour, testName(test->test));

@@ -89,7 +89,7 @@ deb=$(ls "$cross"/tarvenox_*_arm64.deb | head -n 1)
 echo "package: $deb"
 [ "$(dpkg-deb -f "$deb" Architecture)" = arm64 ] || { echo "not an arm64 package" >&2; exit 1; }
 contents=$(dpkg-deb -c "$deb")
-for path in ./usr/bin/tarvenox ./usr/share/man/man1/tarvenox.1 ./usr/share/doc/tarvenox/README.md; do
+for path in ./usr/bin/tarvenox ./usr/share/man/man1/tarvenox.1.gz ./usr/share/doc/tarvenox/README.md; do
   grep -q " $path\$" <<<"$contents" || { echo "package lacks $path" >&2; exit 1; }
 done
 depends=$(dpkg-deb -f "$deb" Depends)
@@ -99,5 +99,7 @@ for lib in libc6 libsdl2 libpng16; do
 done
 dpkg-deb --fsys-tarfile "$deb" | tar -xO ./usr/bin/tarvenox | file - | grep -q 'ARM aarch64' ||
   { echo "the packaged program is not an arm64 program" >&2; exit 1; }
+source scripts/deb_check.sh
+checkDebianPackage "$deb"
 echo "arm64 checks passed"
 echo "arm64 stage: ${SECONDS}s"

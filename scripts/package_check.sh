@@ -10,20 +10,23 @@ deb=$(ls "$build"/tarvenox_*.deb | head -n 1)
 echo "package: $deb"
 
 contents=$(dpkg-deb -c "$deb")
-for path in ./usr/bin/tarvenox ./usr/bin/tarvenox-report ./usr/share/man/man1/tarvenox.1 \
-  ./usr/share/man/man1/tarvenox-report.1 ./usr/share/doc/tarvenox/README.md; do
+for path in ./usr/bin/tarvenox ./usr/bin/tarvenox-report ./usr/share/man/man1/tarvenox.1.gz \
+  ./usr/share/man/man1/tarvenox-report.1.gz ./usr/share/doc/tarvenox/README.md \
+  ./usr/share/doc/tarvenox/changelog.gz ./usr/share/doc/tarvenox/copyright; do
   grep -q " $path\$" <<<"$contents" || { echo "package lacks $path" >&2; exit 1; }
 done
 # The window presenter, which the program loads when it opens a window.
-grep -q "/tarvenox/tarvenox-window.so\$" <<<"$contents" || { echo "package lacks the window module" >&2; exit 1; }
+grep -q "/tarvenox/modules/tarvenox-window.so\$" <<<"$contents" || { echo "package lacks the window module" >&2; exit 1; }
 # Desktop integration: the launcher entry and the metainfo valid, the icon in
 # every hicolor size, all as the package ships them.
 unpacked=$(mktemp -d)
 trap 'rm -rf "$unpacked"' EXIT
 dpkg-deb -x "$deb" "$unpacked"
-desktop-file-validate "$unpacked/usr/share/applications/invalid.tarvenox.Tarvenox.desktop"
-appstreamcli validate --no-net "$unpacked/usr/share/metainfo/invalid.tarvenox.Tarvenox.metainfo.xml"
-for size in 32 64 128 256; do
+# (desktop-file-validate exits 0 on hints and warnings: any word from it fails)
+said=$(desktop-file-validate "$unpacked/usr/share/applications/io.github.tarvenox.Tarvenox.desktop" 2>&1) && [ -z "$said" ] ||
+  { echo "desktop-file-validate: $said" >&2; exit 1; }
+appstreamcli validate --pedantic --strict --no-net "$unpacked/usr/share/metainfo/io.github.tarvenox.Tarvenox.metainfo.xml"
+for size in 16 24 32 64 128 256; do
   file "$unpacked/usr/share/icons/hicolor/${size}x$size/apps/tarvenox.png" | grep -q "PNG image data, $size x $size," ||
     { echo "package lacks the ${size}x$size icon" >&2; exit 1; }
 done
@@ -32,6 +35,9 @@ echo "depends: $depends"
 for lib in libc6 libsdl2 libpng16; do
   grep -q "$lib" <<<"$depends" || { echo "package does not depend on $lib" >&2; exit 1; }
 done
+# Debian's checker and the copyright file, as for every architecture's package.
+source scripts/deb_check.sh
+checkDebianPackage "$deb"
 
 if [ "${CI:-}" = true ] && [ "$(id -u)" -eq 0 ]; then
   apt-get install -y "./$deb"

@@ -20,6 +20,8 @@ packages=(
   nlohmann-json3-dev
   desktop-file-utils appstream
 )
+# Debian's package checker, for every package check (scripts/deb_check.sh).
+packages+=(lintian)
 # The page (scripts/web.sh) and its checks in a browser (scripts/web_test.sh).
 # npm comes with some builds of nodejs; Debian's is a package of its own.
 web_packages=(emscripten node-acorn chromium nodejs)

@@ -111,6 +111,20 @@ TEST(E2eStart, HelpOrVersionAloneAnswersAndEnds) {
         EXPECT_NE(usage.find(named), std::string::npos) << named;
 }
 
+// An answer that cannot be written (a full disk) ends the program with 1
+// and is named on standard error.
+TEST(E2eStart, AnAnswerThatCannotBeWrittenEndsWith1) {
+    for (const char* argument : {"--help", "--version"}) {
+        SCOPED_TRACE(argument);
+        e2e::TempFolder folder;
+        const int status = std::system((std::string(TARVENOX_BINARY) + " " + argument + " >/dev/full 2>" +
+                                        folder.file("errors")).c_str());
+        ASSERT_TRUE(WIFEXITED(status));
+        EXPECT_EQ(WEXITSTATUS(status), 1);
+        EXPECT_EQ(e2e::readFile(folder.file("errors")), "tarvenox: cannot write the answer: No space left on device\n");
+    }
+}
+
 TEST(E2eStart, EveryOtherCommandLineIsACommandTail) {
     const std::vector<std::vector<std::string>> lines = {
         {"--help", "x"}, {"--version", "--help"}, {"--HELP"}, {" --help"}, {"--help "}, {"-h"}, {"/8", "--help"}};

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -109,6 +110,48 @@ TEST_F(Chart, BarsFollowTheLogarithmicScale) {
     // The decade lines stand where the bars of 10x and 1000x end.
     EXPECT_EQ(decadeX(1, 3), 267);
     EXPECT_EQ(decadeX(3, 3), 600);
+}
+
+// Every character in the frame's rows lies wholly left of the frame (the
+// names of the rows) or wholly between its lines, whatever the speed-ups:
+// the machine's heading inside the frame, each figure after its bar or on
+// it, never across the bar's end or a line of the frame.
+TEST_F(Chart, EveryLabelStaysInsideTheFrame) {
+    struct Case {
+        double speedUp;
+        const char* figure;
+    } const cases[] = {
+        {0.5, "0.5倍"},      {1, "1.0倍"},         {1.5, "1.5倍"},         {9.94, "9.9倍"},
+        {10, "10倍"},        {10.5, "10倍"},       {99.4, "99倍"},         {1000, "1000倍"},
+        {1000.5, "1000倍"},  {37069, "37069倍"},   {58931, "58931倍"},     {99999, "99999倍"},
+        {100000, "100000倍"}, {123456, "123456倍"}, {999999, "999999倍"},   {1e6, "1000000倍"},
+        {5e6, "5000000倍"},  {9999999, "9999999倍"}, {1e7, "10000000倍"},
+    };
+    const std::string longLabel(45, 'w');
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.figure);
+        resetScreenModel();
+        // The case's figure as the largest, a smaller one beside it, and the
+        // widest heading: a long label and the software mode.
+        drawSpeedUpChart({group(longLabel, "software", "sine", c.speedUp),
+                          group(longLabel, "software", "squareRoot", std::max(1.0, c.speedUp / 7))});
+        const auto text = chartText();
+        const int heading = rowWith(text, "wwww");
+        ASSERT_NE(heading, 0);
+        EXPECT_NE(text[heading].find(c.figure), std::string::npos) << text[heading];
+        for (int row = firstChartRow; row <= lastChartRow; ++row) {
+            const int bar = std::max(barEnd(row, fasterBar), barEnd(row, slowerBar));
+            for (int column = 0; column < textColumns; ++column) {
+                if (screenModel().text[row - 1][column].character == 0x20) continue;
+                const int left = column * 8, right = left + 7;
+                const bool inside = left > axisLeft && right < axisRight;
+                EXPECT_TRUE(right < axisLeft || inside) << "row " << row << " column " << column + 1;
+                if (inside && bar > 0) {
+                    EXPECT_TRUE(right < bar || left > bar) << "row " << row << " column " << column + 1;
+                }
+            }
+        }
+    }
 }
 
 TEST(ChartScale, DecadesReachTheLargestSpeedUp) {

@@ -2,6 +2,7 @@
 // and skipped, runs grouped by label, mode and test, medians and speed-ups.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <fstream>
 #include <optional>
 #include <sstream>
@@ -169,7 +170,63 @@ TEST(Usage, MistakesAreNamedWithExitCode2) {
         EXPECT_NE(result.errors.find(c.message), std::string::npos) << result.errors;
         EXPECT_NE(result.errors.find("usage:"), std::string::npos);
     }
-    EXPECT_EQ(runReportCommand({"--help"}).exitCode, 0);
+}
+
+// --help and --version answer on standard output, in place of anything else
+// on the command line; the first of the two wins.
+TEST(Usage, HelpAndVersionAnswerOnStandardOutput) {
+    const UsageCase cases[] = {
+        {{"--help"}, "usage: tarvenox-report "},
+        {{"-h"}, "usage: tarvenox-report "},
+        {{"--version"}, "tarvenox-report 1.50\n"},
+        {{"r.json", "--version", "--png"}, "tarvenox-report 1.50\n"},
+        {{"--version", "--help"}, "tarvenox-report 1.50\n"},
+        {{"--help", "--version"}, "usage: tarvenox-report "},
+    };
+    for (const UsageCase& c : cases) {
+        const auto result = runReportCommand(c.arguments);
+        SCOPED_TRACE(c.arguments.front());
+        EXPECT_EQ(result.exitCode, 0);
+        EXPECT_EQ(result.output.rfind(c.message, 0), 0u) << result.output;
+        EXPECT_EQ(result.errors, "");
+    }
+    const std::string usage = runReportCommand({"--help"}).output;
+    for (const char* option : {"--png", "--label", "--help", "--version"})
+        EXPECT_NE(usage.find(option), std::string::npos) << option;
+    // After "--" it is a file's name.
+    const auto named = runReportCommand({"--", "--version"});
+    EXPECT_EQ(named.exitCode, 1);
+    EXPECT_NE(named.errors.find("--version: cannot read it"), std::string::npos) << named.errors;
+}
+
+// The command itself: an answer or a table that cannot be written (a full
+// disk) ends it with 1 and is named; a written one with the answer's code.
+TEST(Usage, OutputThatCannotBeWrittenEndsWith1) {
+    e2e::TempFolder folder;
+    std::ofstream(folder.file("r.json")) << line("x87", "sine", 2'000'000);
+    struct Case {
+        std::string arguments, to;
+        int exitCode;
+    } const cases[] = {
+        {"--version", "/dev/null", 0},
+        {"--version", "/dev/full", 1},
+        {"--help", "/dev/full", 1},
+        {folder.file("r.json"), "/dev/null", 0},
+        {folder.file("r.json"), "/dev/full", 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.arguments + " > " + c.to);
+        const std::string errors = folder.file("errors");
+        const int status = std::system((std::string(TARVENOX_REPORT_BINARY) + " " + c.arguments + " >" + c.to +
+                                        " 2>" + errors).c_str());
+        ASSERT_TRUE(WIFEXITED(status));
+        EXPECT_EQ(WEXITSTATUS(status), c.exitCode);
+        const std::string said = e2e::readFile(errors);
+        if (c.exitCode == 1)
+            EXPECT_EQ(said, "tarvenox-report: cannot write the output: No space left on device\n");
+        else
+            EXPECT_EQ(said, "");
+    }
 }
 
 TEST(Usage, AFileThatCannotBeReadIsNamedAndTheOthersStillCount) {

@@ -1,7 +1,10 @@
 // Draws the program's icon with its own screen: the title band's colours
 // over a framed graph with the reference bar and a result bar, composed as
-// the window shows it, written as PNGs of the hicolor sizes. Run at build
-// time.
+// the window shows it, written as PNGs of the hicolor sizes. At 64 pixels
+// and above the band carries the title's first word; at 32 and below, where
+// no glyph can be read, each size has a drawing of its own, pixel for pixel:
+// the band plain, the frame and the two bars as large as the size allows.
+// Run at build time.
 #include <sys/stat.h>
 
 #include <cerrno>
@@ -22,14 +25,27 @@ using namespace tarvenox;
 
 constexpr int tile = 64;  // the icon at one screen pixel a pixel
 
-// The tile in the top left corner of the screen, in the main screen's
-// colours: title band (text 3 on 6), table background 8, frame 11,
-// reference bar 14, a faster result's bar 2.
-std::vector<std::uint8_t> drawTile() {
+void startDrawing() {
     resetScreenModel();
     setScreenMode(88, 3, absent, absent, 1);
     setCursorVisible(0);
     clearScreen();
+}
+
+// The size x size pixels in the top left corner of the screen, as shown.
+std::vector<std::uint8_t> shownCorner(int size) {
+    std::vector<std::uint8_t> frame(frameBytes);
+    composeFrame(screenModel(), true, frame.data());
+    std::vector<std::uint8_t> out(static_cast<std::size_t>(size) * size * 3);
+    for (int y = 0; y < size; ++y)
+        for (int x = 0; x < size * 3; ++x) out[(y * size) * 3 + x] = frame[(y * screenWidth) * 3 + x];
+    return out;
+}
+
+// The tile in the main screen's colours: title band (text 3 on 6), table
+// background 8, frame 11, reference bar 14, a faster result's bar 2.
+std::vector<std::uint8_t> drawTile() {
+    startDrawing();
     setColor(3, 6);
     locate(1, 1);
     writeText(utf8ToShiftJis("数値演算"));
@@ -37,12 +53,37 @@ std::vector<std::uint8_t> drawTile() {
     drawBox(0, 18, tile - 1, tile - 1, 11, static_cast<std::int16_t>(0xFFFF));
     fillBox(5, 26, 48, 37, 14);
     fillBox(5, 45, 30, 56, 2);
-    std::vector<std::uint8_t> frame(frameBytes);
-    composeFrame(screenModel(), true, frame.data());
-    std::vector<std::uint8_t> out(tile * tile * 3);
-    for (int y = 0; y < tile; ++y)
-        for (int x = 0; x < tile * 3; ++x) out[(y * tile) * 3 + x] = frame[(y * screenWidth) * 3 + x];
-    return out;
+    return shownCorner(tile);
+}
+
+struct Box {
+    std::int16_t left, top, right, bottom;
+};
+
+// A small icon's drawing: the band's last row, the frame's first row (the
+// frame reaches the bottom corners) and the two bars.
+struct SmallDesign {
+    int size;
+    std::int16_t bandBottom, frameTop;
+    Box reference, result;
+};
+
+constexpr SmallDesign smallDesigns[] = {
+    {32, 5, 8, {3, 12, 24, 18}, {3, 22, 15, 28}},
+    {24, 3, 6, {2, 9, 18, 13}, {2, 16, 11, 20}},
+    {16, 2, 4, {2, 6, 12, 8}, {2, 11, 8, 13}},
+};
+
+// The same colours as the tile, the band in the reference bar's yellow.
+std::vector<std::uint8_t> drawSmall(const SmallDesign& design) {
+    startDrawing();
+    const auto last = static_cast<std::int16_t>(design.size - 1);
+    fillBox(0, 0, last, design.bandBottom, 14);
+    fillBox(0, design.frameTop, last, last, 8);
+    drawBox(0, design.frameTop, last, last, 11, static_cast<std::int16_t>(0xFFFF));
+    fillBox(design.reference.left, design.reference.top, design.reference.right, design.reference.bottom, 14);
+    fillBox(design.result.left, design.result.top, design.result.right, design.result.bottom, 2);
+    return shownCorner(design.size);
 }
 
 // Whole-number enlargement: each pixel a square.
@@ -52,21 +93,6 @@ std::vector<std::uint8_t> enlarged(const std::vector<std::uint8_t>& rgb, int siz
     for (int y = 0; y < big; ++y)
         for (int x = 0; x < big; ++x)
             for (int c = 0; c < 3; ++c) out[(y * big + x) * 3 + c] = rgb[((y / factor) * size + x / factor) * 3 + c];
-    return out;
-}
-
-// Half the size, each pixel the rounded mean of four.
-std::vector<std::uint8_t> halved(const std::vector<std::uint8_t>& rgb, int size) {
-    const int half = size / 2;
-    std::vector<std::uint8_t> out(static_cast<std::size_t>(half) * half * 3);
-    for (int y = 0; y < half; ++y)
-        for (int x = 0; x < half; ++x)
-            for (int c = 0; c < 3; ++c) {
-                int sum = 0;
-                for (int dy = 0; dy < 2; ++dy)
-                    for (int dx = 0; dx < 2; ++dx) sum += rgb[((2 * y + dy) * size + 2 * x + dx) * 3 + c];
-                out[(y * half + x) * 3 + c] = static_cast<std::uint8_t>((sum + 2) / 4);
-            }
     return out;
 }
 
@@ -97,9 +123,11 @@ int main(int argc, char** argv) {
         return 2;
     }
     const std::string root = argv[1];
+    bool ok = true;
+    for (const SmallDesign& design : smallDesigns) ok = ok && writeIcon(root, design.size, drawSmall(design));
     const std::vector<std::uint8_t> icon = drawTile();
-    const bool ok = writeIcon(root, 32, halved(icon, tile)) && writeIcon(root, 64, icon) &&
-                    writeIcon(root, 128, enlarged(icon, tile, 2)) && writeIcon(root, 256, enlarged(icon, tile, 4));
+    ok = ok && writeIcon(root, 64, icon) && writeIcon(root, 128, enlarged(icon, tile, 2)) &&
+         writeIcon(root, 256, enlarged(icon, tile, 4));
     if (!ok) {
         std::fprintf(stderr, "make_icons: cannot write the icons into %s\n", root.c_str());
         return 1;

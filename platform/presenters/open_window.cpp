@@ -11,7 +11,7 @@
 #include "platform/presenters/window_module.h"
 
 #ifndef TARVENOX_WINDOW_MODULE_INSTALLED
-#define TARVENOX_WINDOW_MODULE_INSTALLED "../lib/tarvenox/tarvenox-window.so"
+#define TARVENOX_WINDOW_MODULE_INSTALLED "../lib/tarvenox/modules/tarvenox-window.so"
 #endif
 
 namespace tarvenox {
