@@ -25,7 +25,18 @@ dpkg-deb -x "$deb" "$unpacked"
 # (desktop-file-validate exits 0 on hints and warnings: any word from it fails)
 said=$(desktop-file-validate "$unpacked/usr/share/applications/io.github.tarvenox.Tarvenox.desktop" 2>&1) && [ -z "$said" ] ||
   { echo "desktop-file-validate: $said" >&2; exit 1; }
-appstreamcli validate --pedantic --strict --no-net "$unpacked/usr/share/metainfo/io.github.tarvenox.Tarvenox.metainfo.xml"
+# Debian 13's validator also asks for a homepage, which the project does not
+# have yet (as for the screenshots); Debian 12's knows no such tag. That one
+# warning is let through, every other tag fails.
+metainfo=$unpacked/usr/share/metainfo/io.github.tarvenox.Tarvenox.metainfo.xml
+if ! validation=$(appstreamcli validate --pedantic --strict --no-net "$metainfo" 2>&1); then
+  others=$(grep -E '^[EWI]: ' <<<"$validation" | grep -v ':~: url-homepage-missing$' || true)
+  if [ -n "$others" ] || ! grep -q 'url-homepage-missing' <<<"$validation"; then
+    echo "appstreamcli: $validation" >&2
+    exit 1
+  fi
+fi
+echo "$validation"
 for size in 16 24 32 64 128 256; do
   file "$unpacked/usr/share/icons/hicolor/${size}x$size/apps/tarvenox.png" | grep -q "PNG image data, $size x $size," ||
     { echo "package lacks the ${size}x$size icon" >&2; exit 1; }
