@@ -26,11 +26,12 @@ dpkg-deb -x "$deb" "$unpacked"
 said=$(desktop-file-validate "$unpacked/usr/share/applications/io.github.tarvenox.Tarvenox.desktop" 2>&1) && [ -z "$said" ] ||
   { echo "desktop-file-validate: $said" >&2; exit 1; }
 # Debian 13's validator also asks for a homepage, which the project does not
-# have yet (as for the screenshots); Debian 12's knows no such tag. That one
-# warning is let through, every other tag fails.
+# have yet (as for the screenshots), and for a developer, whose tag Debian
+# 12's validator does not know. Those two are let through, every other tag
+# fails.
 metainfo=$unpacked/usr/share/metainfo/io.github.tarvenox.Tarvenox.metainfo.xml
 if ! validation=$(appstreamcli validate --pedantic --strict --no-net "$metainfo" 2>&1); then
-  others=$(grep -E '^[EWI]: ' <<<"$validation" | grep -v ':~: url-homepage-missing$' || true)
+  others=$(grep -E '^[EWI]: ' <<<"$validation" | grep -Ev ':~: (url-homepage|developer-info)-missing$' || true)
   if [ -n "$others" ] || ! grep -q 'url-homepage-missing' <<<"$validation"; then
     echo "appstreamcli: $validation" >&2
     exit 1
