@@ -21,6 +21,8 @@
 #include <memory>
 #include <vector>
 
+#include "support/child_process.h"
+#include "support/median.h"
 #include "support/tmux_server.h"
 
 namespace {
@@ -45,17 +47,8 @@ void readSpans(const fs::path& report, Spans& spans) {
     }
 }
 
-double median(std::vector<double> values) {
-    if (values.empty()) return 0;
-    std::sort(values.begin(), values.end());
-    const std::size_t n = values.size();
-    return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
-}
-
-std::string programPath() {
-    if (const char* setting = std::getenv("TARVENOX_BINARY")) return setting;
-    return (fs::read_symlink("/proc/self/exe").parent_path().parent_path() / "tarvenox").string();
-}
+using e2e::median;
+using e2e::programPath;
 
 // Longer than a run with its screens, so each key waits for its screen.
 constexpr std::chrono::milliseconds keyGap{60};

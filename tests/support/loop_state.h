@@ -54,8 +54,8 @@ inline int& readingCount() {
     return count;
 }
 inline TimeOfDay scriptedReading() {
-    const int seconds = 5 * readingCount()++;
-    return TimeOfDay{10, seconds / 60, seconds % 60, 0};
+    const int seconds = (10 * 3600 + 5 * readingCount()++) % (24 * 3600);
+    return TimeOfDay{seconds / 3600, seconds / 60 % 60, seconds % 60, 0};
 }
 
 // Start-up as the program's entry makes it headless with no option (no
