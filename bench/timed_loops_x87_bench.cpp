@@ -137,7 +137,8 @@ void summary(const bench::Figures& figures) {
     std::printf("\nfloor: the pass floor (bench/README.md), in the same rounds as both units' loops\n");
     for (const char* name : {"sinePasses", "squareRootPasses"})
         for (const auto& [run, figure] : figures)
-            if (run.rfind(name, 0) == 0 && figure.counters.count("x87/floor"))
+            if (run.rfind(name, 0) == 0 && figure.counters.count("x87/floor") &&
+                (run.find('_') == std::string::npos || run.ends_with("_median")))
                 std::printf("%-30s x87 %6.1f ns  NO87 %6.1f ns  floor %6.1f ns   x87/floor %.2f  NO87/floor %.2f  "
                             "NO87/x87 %.2f\n",
                             run.c_str(), figure.counter("x87_ns"), figure.counter("no87_ns"),
