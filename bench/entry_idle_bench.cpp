@@ -16,20 +16,20 @@
 // TARVENOX_BINARY picks another build of the program (the one before a
 // change, to compare in one sitting).
 #include <benchmark/benchmark.h>
-#include <cstdio>
-#include <fcntl.h>
-#include <signal.h>
-#include <sys/wait.h>
+#include <poll.h>
 #include <time.h>
 #include <unistd.h>
 
-#include <atomic>
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
-#include <thread>
+#include <vector>
+
+#include "ratio_reporter.h"
+#include "support/child_process.h"
 
 namespace {
 
@@ -44,12 +44,6 @@ const char* const modeNames[] = {"headless, keys from a pipe", "headless, raw te
 bool pipedKeys(Mode mode) { return mode == headlessPipe || mode == windowPresenter; }
 constexpr double goalCpuPerSecond = 0.003;
 constexpr double idleSeconds = 1.0;
-
-// TARVENOX_BINARY, or tarvenox beside the bench folder.
-std::string programPath() {
-    if (const char* setting = std::getenv("TARVENOX_BINARY")) return setting;
-    return (fs::read_symlink("/proc/self/exe").parent_path().parent_path() / "tarvenox").string();
-}
 
 // Context switches of the main thread (the key loop's) and of all the
 // process's threads: each is a wake-up.
@@ -91,90 +85,58 @@ struct Figures {
     bool ok = false;
 };
 
-// A pseudo-terminal's two ends; the child side named, to be opened there.
-bool openTerminal(int& master, std::string& slaveName) {
-    master = posix_openpt(O_RDWR | O_NOCTTY);
-    if (master < 0 || grantpt(master) != 0 || unlockpt(master) != 0) return false;
-    slaveName = ptsname(master);
+// Reads whatever the program writes (a presenter must never wait on its
+// terminal) until done() or the deadline; false at the deadline.
+template <typename Done>
+bool drainUntil(e2e::Spawned& child, Clock::time_point deadline, Done done) {
+    while (!done()) {
+        if (Clock::now() >= deadline) return false;
+        pollfd watch[2] = {{child.terminal, POLLIN, 0}, {child.errors, POLLIN, 0}};
+        if (poll(watch, 2, 2) <= 0) continue;
+        char buffer[4096];
+        for (const pollfd& one : watch)
+            if (one.fd >= 0 && (one.revents & POLLIN) != 0 && read(one.fd, buffer, sizeof buffer) < 0) continue;
+    }
     return true;
 }
 
-Figures runIdle(Mode mode, const std::string& folder) {
+Figures runIdle(Mode mode, const e2e::TempFolder& folder) {
     Figures figures;
-    fs::remove_all(folder);
-    fs::create_directory(folder);
-    const std::string program = programPath();
-    int keys[2] = {-1, -1};  // [0] the child's input, [1] where the bench types
-    std::string slaveName;
+    const char* display[] = {"none", "none", "terminal", "window"};
+    std::vector<std::string> settings = {"TERM=xterm-256color", std::string("TARVENOX_DISPLAY=") + display[mode],
+                                         "TARVENOX_CAPTURE=" + folder.path()};
+    if (mode == windowPresenter) settings.push_back(std::string("DISPLAY=") + std::getenv("DISPLAY"));
+    e2e::SpawnOptions options = e2e::options(settings);
     if (pipedKeys(mode)) {
-        if (pipe(keys) != 0) return figures;
-    } else if (!openTerminal(keys[1], slaveName)) {
-        return figures;
+        options.output = e2e::Stream::discard;  // the keys' pipe is held open
+    } else {
+        options.input = e2e::Stream::terminal;
+        options.output = e2e::Stream::terminal;
     }
-    const pid_t pid = fork();
-    if (pid == 0) {
-        int sink = open("/dev/null", O_WRONLY);
-        if (pipedKeys(mode)) {
-            dup2(keys[0], 0);
-            dup2(sink, 1);
-        } else {
-            setsid();
-            const int slave = open(slaveName.c_str(), O_RDWR);  // becomes the controlling terminal
-            dup2(slave, 0);
-            dup2(slave, 1);
-        }
-        dup2(sink, 2);
-        close(keys[1]);
-        if (mode != windowPresenter) unsetenv("DISPLAY");
-        unsetenv("WAYLAND_DISPLAY");
-        setenv("TERM", "xterm-256color", 1);
-        const char* display[] = {"none", "none", "terminal", "window"};
-        setenv("TARVENOX_DISPLAY", display[mode], 1);
-        setenv("TARVENOX_CAPTURE", folder.c_str(), 1);
-        execl(program.c_str(), program.c_str(), nullptr);
-        _exit(127);
-    }
-    if (keys[0] >= 0) close(keys[0]);
-    // The terminal's output is read all along, so the program never waits on it.
-    std::atomic<bool> reading{!pipedKeys(mode)};
-    std::thread reader;
-    if (reading) {
-        reader = std::thread([&] {
-            char buffer[4096];
-            while (reading && read(keys[1], buffer, sizeof buffer) > 0) {
-            }
-        });
-    }
+    e2e::Spawned child = e2e::spawn(options);
+    if (child.pid < 0) return figures;
     const auto deadline = Clock::now() + std::chrono::seconds(20);
-    while (Clock::now() < deadline && !fs::exists(folder + "/0001.json"))
-        std::this_thread::sleep_for(std::chrono::milliseconds(2));
-    std::this_thread::sleep_for(std::chrono::milliseconds(200));  // the first frames drawn
-    const Wakeups wakeupsBefore = wakeups(pid);
-    const double cpuBefore = cpuSeconds(pid);
+    drainUntil(child, deadline, [&] { return folder.has("0001.json"); });
+    // The first frames drawn.
+    const auto settled = Clock::now() + std::chrono::milliseconds(200);
+    drainUntil(child, settled + std::chrono::seconds(1), [&] { return Clock::now() >= settled; });
+    const Wakeups wakeupsBefore = wakeups(child.pid);
+    const double cpuBefore = cpuSeconds(child.pid);
     const auto from = Clock::now();
-    std::this_thread::sleep_for(std::chrono::duration<double>(idleSeconds));
-    const Wakeups wakeupsAfter = wakeups(pid);
-    const double cpuAfter = cpuSeconds(pid);
+    const auto idleEnd = from + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(idleSeconds));
+    drainUntil(child, idleEnd + std::chrono::seconds(1), [&] { return Clock::now() >= idleEnd; });
+    const Wakeups wakeupsAfter = wakeups(child.pid);
+    const double cpuAfter = cpuSeconds(child.pid);
     const double span = std::chrono::duration<double>(Clock::now() - from).count();
     figures.wakeupsPerSecond = (wakeupsAfter.all - wakeupsBefore.all) / span;
     figures.mainWakeupsPerSecond = (wakeupsAfter.mainThread - wakeupsBefore.mainThread) / span;
     figures.cpuPerSecond = (cpuAfter - cpuBefore) / span;
 
     const auto typed = Clock::now();
-    const char escape = 27;
-    [[maybe_unused]] ssize_t ignored = write(keys[1], &escape, 1);
-    int status = 0;
-    while (waitpid(pid, &status, WNOHANG) == 0 && Clock::now() < deadline + std::chrono::seconds(10))
-        std::this_thread::sleep_for(std::chrono::microseconds(200));
+    e2e::send(child, "\x1b");
+    const e2e::Ended ended = e2e::finish(child, std::chrono::seconds(30));
     figures.keyToEndMs = std::chrono::duration<double, std::milli>(Clock::now() - typed).count();
-    if (waitpid(pid, &status, WNOHANG) == 0) {
-        kill(pid, SIGKILL);
-        waitpid(pid, &status, 0);
-    }
-    figures.ok = cpuBefore >= 0 && cpuAfter >= 0 && WIFEXITED(status) && WEXITSTATUS(status) == 0;
-    reading = false;
-    close(keys[1]);  // ends the reader's read with an error
-    if (reader.joinable()) reader.join();
+    figures.ok = cpuBefore >= 0 && cpuAfter >= 0 && ended.inTime && ended.exitCode == 0;
     return figures;
 }
 
@@ -187,9 +149,9 @@ void BM_IdleMainScreen(benchmark::State& state) {
         }
         return;
     }
-    const std::string folder = (fs::temp_directory_path() / ("tarvenox-idle-bench-" + std::to_string(getpid()))).string();
     Figures sum;
     for (auto _ : state) {
+        const e2e::TempFolder folder;
         const Figures one = runIdle(mode, folder);
         if (!one.ok) {
             state.SkipWithError("the program did not start, or did not end with exit code 0 on Escape");
@@ -200,7 +162,6 @@ void BM_IdleMainScreen(benchmark::State& state) {
         sum.cpuPerSecond += one.cpuPerSecond;
         sum.keyToEndMs += one.keyToEndMs;
     }
-    fs::remove_all(folder);
     const double runs = static_cast<double>(state.iterations());
     state.counters["wakeups_per_s"] = sum.wakeupsPerSecond / runs;
     state.counters["loop_wakeups_per_s"] = sum.mainWakeupsPerSecond / runs;
@@ -219,13 +180,11 @@ BENCHMARK(BM_IdleMainScreen)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
 
+void summary(const tarvenox::bench::Figures&) {
+    std::printf("\nno floor measured: the floor of a waiting program is 0 wake-ups, a process blocked in a read;\n"
+                "each row's goal is in its counters\n");
+}
+
 }  // namespace
 
-int main(int argc, char** argv) {
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    std::printf("\n%s\n", "floor: the same program started and broken at once (its start-up and break taken out of the idle figure)");
-    benchmark::Shutdown();
-    return 0;
-}
+int main(int argc, char** argv) { return tarvenox::bench::runWithSummary(argc, argv, &summary); }

@@ -21,8 +21,8 @@ bool runFailed(const BenchmarkRun& run) {
 }
 
 struct RunFigures {
-    double realNs = 0;  // adjusted real time per iteration
-    double cpuNs = 0;   // adjusted CPU time per iteration
+    double realNs = 0;  // adjusted real time per iteration, in nanoseconds
+    double cpuNs = 0;   // adjusted CPU time per iteration, in nanoseconds
     std::map<std::string, double> counters;
     // A counter, 0 when the run has none.
     double counter(const std::string& name) const {
@@ -31,7 +31,8 @@ struct RunFigures {
     }
 };
 
-// By benchmark name; runs that failed are left out.
+// By benchmark name (without its "/min_time:" part); runs that failed are
+// left out.
 using Figures = std::map<std::string, RunFigures>;
 using Summary = std::function<void(const Figures&)>;
 
@@ -41,9 +42,12 @@ public:
     void ReportRuns(const std::vector<Run>& runs) override {
         for (const auto& run : runs) {
             if (runFailed(run)) continue;
-            RunFigures& figures = figures_[run.benchmark_name()];
-            figures.realNs = run.GetAdjustedRealTime();
-            figures.cpuNs = run.GetAdjustedCPUTime();
+            std::string name = run.benchmark_name();
+            name = name.substr(0, name.find("/min_time:"));
+            RunFigures& figures = figures_[name];
+            const double toNs = 1e9 / benchmark::GetTimeUnitMultiplier(run.time_unit);
+            figures.realNs = run.GetAdjustedRealTime() * toNs;
+            figures.cpuNs = run.GetAdjustedCPUTime() * toNs;
             for (const auto& [name, value] : run.counters) figures.counters[name] = value;
         }
         ConsoleReporter::ReportRuns(runs);

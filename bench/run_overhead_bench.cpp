@@ -85,7 +85,8 @@ int main(int argc, char** argv, char** envp) {
     if (argc > 1 && std::strcmp(argv[1], "--child") == 0) return child(1, argv, envp);
     const int processes = argc > 1 ? std::atoi(argv[1]) : 40;
     const std::string self = bench::besideThisBench("run_overhead_bench");
-    const std::string report = "/tmp/tarvenox-run-overhead-" + std::to_string(getpid()) + ".json";
+    const e2e::TempFolder folder;
+    const std::string report = folder.file("report.json");
     for (const char* unit : {"x87", "software"}) {
         std::vector<double> shares[2];
         for (int run = 0; run < processes; ++run) {
@@ -108,6 +109,6 @@ int main(int argc, char** argv, char** envp) {
                     unit, bench::median(shares[0]), *std::max_element(shares[0].begin(), shares[0].end()),
                     bench::median(shares[1]), *std::max_element(shares[1].begin(), shares[1].end()));
     }
-    std::printf("floor: none needed; the share is of the same run's own time\n");
+    std::printf("no floor: the share is of the same run's own time, its two timed spans against the whole\n");
     return 0;
 }

@@ -1,9 +1,13 @@
 // The software unit beside the x87 with the value kept in a register: cycles
 // per operation, as latency (one dependent chain, each result the next
 // step's operand) and as throughput (four independent chains interleaved),
-// in the program's own operand form, working value op single. (The square
-// root: software_root_x87_bench; the sine test's pass in both modes:
-// software_pass_x87_bench.)
+// in the program's own operand form, working value op single: on streams of
+// varying singles, each operation's left a working value loaded from a
+// single (the form the number text and the program give), and, labelled
+// "constant operands", on chains of fixed singles, where the decoding of
+// the single and the divisor's reciprocal can be kept across steps. (The
+// square root: software_root_x87_bench; the sine pass's arithmetic:
+// pass_arithmetic_x87_bench.)
 //
 // The floor of every ratio: the bare x87 instruction on a value that never
 // leaves the register stack (an asm loop of fadds/fmuls/fdivs, FXCH between
@@ -162,9 +166,124 @@ void softwareThroughput(benchmark::State& state) {
     BENCHMARK(x87Throughput<Operation::operation>)->Name(name "/throughput/x87");    \
     BENCHMARK(softwareThroughput<Operation::operation>)->Name(name "/throughput/software")
 
-OPERATION_BENCHMARKS("add", add);
-OPERATION_BENCHMARKS("multiply", multiply);
-OPERATION_BENCHMARKS("divide", divide);
+OPERATION_BENCHMARKS("add, constant", add);
+OPERATION_BENCHMARKS("multiply, constant", multiply);
+OPERATION_BENCHMARKS("divide, constant", divide);
+
+// ---- Varying singles: load(a[i]) op b[i] ----
+
+// Left operands over 2^-4..2^4 and right ones over [1, 2), random
+// fractions: a chain of them never settles and stays in range.
+constexpr int streamSize = 64;
+struct Streams {
+    std::uint32_t left[streamSize];
+    std::uint32_t right[streamSize];
+};
+const Streams& streams() {
+    static const Streams made = [] {
+        Streams t{};
+        std::uint64_t state = 0x2545F4914F6CDD1Dull;
+        const auto next = [&] {
+            return std::uint32_t((state = state * 6364136223846793005ull + 1442695040888963407ull) >> 33);
+        };
+        for (int i = 0; i < streamSize; ++i) {
+            t.left[i] = ((123 + next() % 9) << 23) | (next() & 0x7FFFFF);
+            t.right[i] = (127u << 23) | (next() & 0x7FFFFF);
+        }
+        return t;
+    }();
+    return made;
+}
+
+template <Operation operation>
+[[gnu::always_inline]] inline WorkingValue softwareStep(std::uint32_t left, std::uint32_t right) {
+    if constexpr (operation == Operation::multiply) return software::multiply(software::load(Single{left}), Single{right});
+    if constexpr (operation == Operation::divide) return software::divide(software::load(Single{left}), Single{right});
+}
+
+// Independent operations: FLDS, the operation, FSTP.
+template <Operation operation>
+void x87StreamThroughput(benchmark::State& state) {
+    selectArithmeticMode(ArithmeticMode::coprocessor);
+    const Streams& t = streams();
+    PerOperation measure(state);
+    for (auto _ : state) {
+        long i = 0;
+#define X87_STREAM(op)                                                                                         \
+    asm volatile("1:\n\tflds (%[l],%[i],4)\n\t" op " (%[r],%[i],4)\n\tfstp %%st(0)\n\t"                    \
+                 "incq %[i]\n\tcmpq %[size], %[i]\n\tjne 1b"                                                    \
+                 : [i] "+r"(i)                                                                                 \
+                 : [l] "r"(t.left), [r] "r"(t.right), [size] "i"(streamSize), "m"(t)                           \
+                 : "cc", "st")
+        if constexpr (operation == Operation::multiply) X87_STREAM("fmuls");
+        if constexpr (operation == Operation::divide) X87_STREAM("fdivs");
+#undef X87_STREAM
+    }
+    measure.finish(streamSize);
+    resetArithmeticUnit();
+}
+template <Operation operation>
+void softwareStreamThroughput(benchmark::State& state) {
+    const Streams& t = streams();
+    software::statusFlags = 0;
+    PerOperation measure(state);
+    for (auto _ : state) {
+        for (int i = 0; i < streamSize; ++i) {
+            WorkingValue x = softwareStep<operation>(t.left[i], t.right[i]);
+            benchmark::DoNotOptimize(x);
+        }
+    }
+    measure.finish(streamSize);
+}
+// Each left single waits on the last result: FMUL by zero and FADDS of the
+// single on the x87, an AND and an OR on the single's bits in software.
+template <Operation operation>
+void x87StreamLatency(benchmark::State& state) {
+    selectArithmeticMode(ArithmeticMode::coprocessor);
+    const Streams& t = streams();
+    long double x = 1.0L, zero = 0.0L;
+    PerOperation measure(state);
+    for (auto _ : state) {
+        long i = 0;
+#define X87_STREAM(op)                                                                                          \
+    asm volatile("fldt %[z]\n\tfldt %[x]\n"                                                                     \
+                 "1:\n\tfmul %%st(1), %%st\n\tfadds (%[l],%[i],4)\n\t" op " (%[r],%[i],4)\n\t"                  \
+                 "incq %[i]\n\tcmpq %[size], %[i]\n\tjne 1b\n\tfstpt %[x]\n\tfstp %%st(0)"                       \
+                 : [x] "+m"(x), [i] "+r"(i)                                                                     \
+                 : [z] "m"(zero), [l] "r"(t.left), [r] "r"(t.right), [size] "i"(streamSize), "m"(t)             \
+                 : "cc", "st", "st(1)")
+        if constexpr (operation == Operation::multiply) X87_STREAM("fmuls");
+        if constexpr (operation == Operation::divide) X87_STREAM("fdivs");
+#undef X87_STREAM
+    }
+    measure.finish(streamSize);
+    benchmark::DoNotOptimize(x);
+    resetArithmeticUnit();
+}
+template <Operation operation>
+void softwareStreamLatency(benchmark::State& state) {
+    const Streams& t = streams();
+    software::statusFlags = 0;
+    std::uint32_t wait = 0;
+    asm volatile("" : "+r"(wait));  // zero, unknown to the compiler
+    WorkingValue x = software::load(Single{t.left[0]});
+    PerOperation measure(state);
+    for (auto _ : state) {
+        for (int i = 0; i < streamSize; ++i)
+            x = softwareStep<operation>(t.left[i] | (std::uint32_t(x.significand) & wait), t.right[i]);
+    }
+    measure.finish(streamSize);
+    benchmark::DoNotOptimize(x);
+}
+
+#define STREAM_BENCHMARKS(name, operation)                                                \
+    BENCHMARK(x87StreamLatency<Operation::operation>)->Name(name "/latency/x87");          \
+    BENCHMARK(softwareStreamLatency<Operation::operation>)->Name(name "/latency/software"); \
+    BENCHMARK(x87StreamThroughput<Operation::operation>)->Name(name "/throughput/x87");    \
+    BENCHMARK(softwareStreamThroughput<Operation::operation>)->Name(name "/throughput/software")
+
+STREAM_BENCHMARKS("multiply, varying", multiply);
+STREAM_BENCHMARKS("divide, varying", divide);
 
 // ---- The general forms on two working values (the sine's steps) ----
 
@@ -258,15 +377,17 @@ BENCHMARK(softwareSine)->Name("sine/throughput/software");
 
 void summary(const bench::Figures& figures) {
     const bool cycles = bench::cycleCounter().available();
-    std::printf("\nfloor: the bare x87 instruction on a value kept in the register stack (asm loop; FXCH\n"
-                "between four chains for throughput); the software unit in the same operand form\n");
+    std::printf("\nfloor: the bare x87 instructions in the same operand form: for varying singles FLDS and\n"
+                "the operation on the next single (latency: each waits on the last result through FMUL by zero\n"
+                "and FADDS; software: AND and OR); for constant operands the instruction on a value kept in the\n"
+                "register stack (FXCH between four chains for throughput)\n");
     std::printf("%-20s %-11s %10s %10s %8s   (%s per operation)\n", "operation", "kind", "x87", "software", "ratio",
                 cycles ? "cycles" : "ns");
     const auto figure = [&](const bench::RunFigures& run) {
         return cycles ? run.counter("cycles_per_op") : run.counter("ns_per_op") * 1e9;
     };
-    for (const char* operation :
-         {"add", "multiply", "divide", "multiplyValues", "addValues", "sine"}) {
+    for (const char* operation : {"multiply, varying", "divide, varying", "add, constant", "multiply, constant",
+                                  "divide, constant", "multiplyValues", "addValues", "sine"}) {
         for (const char* kind : {"latency", "throughput"}) {
             const std::string base = std::string(operation) + "/" + kind + "/";
             const auto native = figures.find(base + "x87");

@@ -1,5 +1,6 @@
 // The terminal presenter's cost per frame, on a pseudo-terminal drained by a
-// thread: the counter changing (what every frame of a timed loop draws), the
+// thread: the counter changing (a pass of the sine test's loop in the
+// program's own state, support/loop_state.h, then a frame), the
 // graph appearing (the largest frame inside a timed span), and a service
 // call with nothing changed. share_at_60Hz is the part of each second that
 // frames of this kind take at the frame clock's rate.
@@ -18,6 +19,8 @@
 #include "platform/presenters/terminal_presenter.h"
 #include "platform/screen/display.h"
 #include "platform/screen/screen_model.h"
+#include "ratio_reporter.h"
+#include "support/loop_state.h"
 
 namespace tarvenox {
 namespace {
@@ -74,22 +77,21 @@ void mainScreen() {
 }
 
 void counterFrame(benchmark::State& state) {
+    using loopState::TimedTest;
+    if (const std::string wrong = loopState::prepare(TimedTest::sine, ArithmeticMode::coprocessor); !wrong.empty()) {
+        state.SkipWithError(wrong.c_str());
+        return;
+    }
     PseudoTerminal pty;
     auto presenter = openOn(pty, state);
     if (!presenter) return;
-    mainScreen();
     presenter->drawNow();
     const std::size_t before = pty.bytes();
-    int counter = 0;
-    char digits[8];
     for (auto _ : state) {
-        std::snprintf(digits, sizeof digits, "%5d", counter);
-        counter = (counter + 2) % 30002;
-        locate(6, 29);
-        setColor(6);
-        writeText(digits);
+        loopState::runPass(TimedTest::sine);
         presenter->drawNow();
     }
+    if (const std::string wrong = loopState::finish(TimedTest::sine); !wrong.empty()) state.SkipWithError(wrong.c_str());
     state.counters["share_at_60Hz"] = benchmark::Counter(1.0 / 60, benchmark::Counter::kIsIterationInvariantRate |
                                                                  benchmark::Counter::kInvert);
     presenter->shutdown();
@@ -144,14 +146,12 @@ void idleService(benchmark::State& state) {
 }
 BENCHMARK(idleService)->Unit(benchmark::kNanosecond);
 
+void summary(const bench::Figures&) {
+    std::printf("\nno floor: a frame's cost has no smaller honest peer here; share_at_60Hz is the part of each\n"
+                "second such frames take at the frame rate, against the whole second\n");
+}
+
 }  // namespace
 }  // namespace tarvenox
 
-int main(int argc, char** argv) {
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    std::printf("\n%s\n", "floor: none inside; share_at_60Hz is the part of each second such frames take at the frame rate");
-    benchmark::Shutdown();
-    return 0;
-}
+int main(int argc, char** argv) { return tarvenox::bench::runWithSummary(argc, argv, &tarvenox::summary); }

@@ -21,6 +21,9 @@
 #include <memory>
 #include <vector>
 
+#include "ratio_reporter.h"
+#include "support/child_process.h"
+#include "support/median.h"
 #include "support/tmux_server.h"
 
 namespace {
@@ -45,17 +48,8 @@ void readSpans(const fs::path& report, Spans& spans) {
     }
 }
 
-double median(std::vector<double> values) {
-    if (values.empty()) return 0;
-    std::sort(values.begin(), values.end());
-    const std::size_t n = values.size();
-    return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
-}
-
-std::string programPath() {
-    if (const char* setting = std::getenv("TARVENOX_BINARY")) return setting;
-    return (fs::read_symlink("/proc/self/exe").parent_path().parent_path() / "tarvenox").string();
-}
+using e2e::median;
+using e2e::programPath;
 
 // Longer than a run with its screens, so each key waits for its screen.
 constexpr std::chrono::milliseconds keyGap{60};
@@ -84,18 +78,20 @@ public:
     // keys alike.
     bool headless(int runs) {
         const fs::path report = folder_ / "headless.jsonl";
-        const std::string command = "env " + unit_ + " TARVENOX_DISPLAY=none TARVENOX_REPORT='" + report.string() +
-                                    "' '" + programPath() + "' >/dev/null 2>&1";
-        FILE* input = popen(command.c_str(), "w");
-        if (input == nullptr) return false;
+        std::vector<std::string> settings = {"TARVENOX_DISPLAY=none", "TARVENOX_REPORT=" + report.string()};
+        if (unit_ == "NO87=1") settings.push_back(unit_);
+        e2e::SpawnOptions options = e2e::options(settings);
+        options.output = e2e::Stream::discard;
+        e2e::Spawned child = e2e::spawn(options);
+        if (child.pid < 0) return false;
         for (int i = 0; i < 2 * runs; ++i) {
             std::this_thread::sleep_for(keyGap);
-            std::fputc('\r', input);
-            std::fflush(input);
+            e2e::send(child, "\r");
         }
         std::this_thread::sleep_for(keyGap);
-        std::fputc('\033', input);
-        const bool ok = pclose(input) == 0;
+        e2e::send(child, "\033");
+        const e2e::Ended ended = e2e::finish(child);
+        const bool ok = ended.inTime && ended.exitCode == 0;
         readSpans(report, headlessSpans);
         fs::remove(report);
         return ok;
@@ -175,13 +171,11 @@ void BM_wholeRunsSoftware(benchmark::State& state) { wholeRuns(state, "NO87=1");
 BENCHMARK(BM_wholeRunsCoprocessor)->Iterations(5)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_wholeRunsSoftware)->Iterations(5)->Unit(benchmark::kMillisecond)->UseRealTime();
 
+void summary(const tarvenox::bench::Figures&) {
+    std::printf("\nfloor: the same runs headless, keys from a pipe, alternating with the terminal runs "
+                "(sine_ratio, sqrt_ratio)\n");
+}
+
 }  // namespace
 
-int main(int argc, char** argv) {
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    std::printf("\n%s\n", "floor: the same runs headless, keys from a pipe, alternating with the terminal runs (sine_ratio, sqrt_ratio)");
-    benchmark::Shutdown();
-    return 0;
-}
+int main(int argc, char** argv) { return tarvenox::bench::runWithSummary(argc, argv, &summary); }

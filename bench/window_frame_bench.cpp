@@ -1,6 +1,7 @@
 // The window's cost: composing and presenting one frame, and the due-check
 // the display operations, pollKey and the STOP test make when no frame is due,
-// set against one pass of a timed loop measured in the same run.
+// set against one pass of the sine test's loop in the program's own state
+// (support/loop_state.h) measured in the same run.
 #include <benchmark/benchmark.h>
 
 #include "ratio_reporter.h"
@@ -17,9 +18,12 @@
 #include "platform/screen/compose.h"
 #include "platform/screen/display.h"
 #include "platform/screen/screen_model.h"
+#include "support/loop_state.h"
 
 namespace tarvenox {
 namespace {
+
+using loopState::TimedTest;
 
 void drawScreen() {
     setScreenMode(88, 3, absent, absent, 1);
@@ -76,103 +80,59 @@ void dueCheck(benchmark::State& state) {
 }
 BENCHMARK(dueCheck);
 
-// A stand-in for one pass of a timed loop: the arithmetic, the STOP tests and
-// the counter written at its place.
-void runPasses(benchmark::State& state) {
-    double angle = 0;
-    int counter = 0;
-    char text[16];
-    for (auto _ : state) {
-        checkStop();
-        angle = std::sin(angle + 0.001);
-        benchmark::DoNotOptimize(angle);
-        checkStop();
-        locate(6, 29);
-        checkStop();
-        setColor(7);
-        std::snprintf(text, sizeof text, " %d ", counter);
-        counter = (counter + 2) % 30002;
-        checkStop();
-        writeText(text);
-    }
-}
-
-void timedLoopPass(benchmark::State& state) {
-    drawScreen();
-    presenterDue = 0;
-    runPasses(state);
-}
-BENCHMARK(timedLoopPass);
-
-// The same passes with the window open and its frame clock running: every
+// Passes of the sine test's loop in the program's own state, one an
+// iteration (at the loop's end the counter starts again at 0, as the next
+// loop starts it); with the window open and its frame clock running, every
 // frame shows a changed counter, so each tick composes and presents.
-void timedLoopPassWithWindow(benchmark::State& state) {
-    setenv("SDL_VIDEODRIVER", "offscreen", 0);
-    std::string whyNot;
-    auto window = WindowPresenter::open({1, true}, whyNot);
-    if (!window) {
-        state.SkipWithError(whyNot.c_str());
+void runPasses(benchmark::State& state, bool withWindow) {
+    if (const std::string wrong = loopState::prepare(TimedTest::sine, ArithmeticMode::coprocessor); !wrong.empty()) {
+        state.SkipWithError(wrong.c_str());
         return;
     }
-    setPresenter(std::move(window));
-    drawScreen();
-    runPasses(state);
-    shutdownPresenter();
+    if (withWindow) {
+        setenv("SDL_VIDEODRIVER", "offscreen", 0);
+        std::string whyNot;
+        auto window = WindowPresenter::open({1, true}, whyNot);
+        if (!window) {
+            state.SkipWithError(whyNot.c_str());
+            return;
+        }
+        setPresenter(std::move(window));
+    }
+    presenterDue = 0;
+    for (auto _ : state) loopState::runPass(TimedTest::sine);
+    if (withWindow) shutdownPresenter();
+    setPresenter(nullptr);
+    if (const std::string wrong = loopState::finish(TimedTest::sine); !wrong.empty()) state.SkipWithError(wrong.c_str());
 }
+
+void timedLoopPass(benchmark::State& state) { runPasses(state, false); }
+BENCHMARK(timedLoopPass);
+
+void timedLoopPassWithWindow(benchmark::State& state) { runPasses(state, true); }
 BENCHMARK(timedLoopPassWithWindow)->MinTime(2.0);
 
-// Collects the figures to print the ratio after the table.
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override {
-        for (const Run& run : runs) {
-            if (run.run_type != Run::RT_Iteration || tarvenox::bench::runFailed(run)) continue;
-            std::string name = run.benchmark_name();
-            name = name.substr(0, name.find("/min_time:"));
-            nanoseconds[name] = run.GetAdjustedRealTime() * nanosecondsPer(run.time_unit);
-        }
-        ConsoleReporter::ReportRuns(runs);
-    }
-    std::map<std::string, double> nanoseconds;
-
-private:
-    static double nanosecondsPer(benchmark::TimeUnit unit) {
-        switch (unit) {
-            case benchmark::kSecond: return 1e9;
-            case benchmark::kMillisecond: return 1e6;
-            case benchmark::kMicrosecond: return 1e3;
-            default: return 1;
-        }
-    }
-};
+void summary(const bench::Figures& figures) {
+    std::printf("\nfloor: a pass of the sine test's loop with no presenter (timedLoopPass), measured in the same run\n");
+    const auto ns = [&](const char* name) {
+        const auto found = figures.find(name);
+        return found == figures.end() ? 0.0 : found->second.realNs;
+    };
+    const double pass = ns("timedLoopPass");
+    if (pass <= 0) return;
+    if (const double check = ns("dueCheck") / checksPerIteration; check > 0)
+        std::printf("due-check %.3f ns, timed-loop pass %.1f ns: %.3f %% of a pass (goal: under 2 %%)\n", check, pass,
+                    100.0 * check / pass);
+    if (const double withWindow = ns("timedLoopPassWithWindow"); withWindow > 0)
+        std::printf("a pass with the window presenting at its own rate: %.1f ns, %+.1f %%\n", withWindow,
+                    100.0 * (withWindow / pass - 1));
+    for (const char* frame : {"composeAndPresent/1", "composeAndPresent/2"})
+        if (const double frameNs = ns(frame); frameNs > 0)
+            std::printf("%s: %.1f us, %.0f passes' worth; at 60 frames a second %.2f %% of the time\n", frame,
+                        frameNs / 1e3, frameNs / pass, frameNs * 60 / 1e7);
+}
 
 }  // namespace
 }  // namespace tarvenox
 
-int main(int argc, char** argv) {
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    tarvenox::RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    std::printf("\nfloor: the stand-in pass with no presenter (timedLoopPass), measured in the same run\n");
-    const auto& ns = reporter.nanoseconds;
-    if (ns.count("dueCheck") && ns.count("timedLoopPass")) {
-        const double check = ns.at("dueCheck") / tarvenox::checksPerIteration;
-        const double pass = ns.at("timedLoopPass");
-        std::printf("due-check %.3f ns, timed-loop pass %.1f ns: %.3f %% of a pass (goal: under 2 %%)\n", check,
-                    pass, 100.0 * check / pass);
-    }
-    if (ns.count("timedLoopPassWithWindow") && ns.count("timedLoopPass")) {
-        std::printf("a pass with the window presenting at its own rate: %.1f ns, %+.1f %%\n",
-                    ns.at("timedLoopPassWithWindow"),
-                    100.0 * (ns.at("timedLoopPassWithWindow") / ns.at("timedLoopPass") - 1));
-    }
-    for (const char* frame : {"composeAndPresent/1", "composeAndPresent/2"}) {
-        if (ns.count(frame) && ns.count("timedLoopPass")) {
-            std::printf("%s: %.1f us, %.0f passes' worth; at 60 frames a second %.2f %% of the time\n", frame,
-                        ns.at(frame) / 1e3, ns.at(frame) / ns.at("timedLoopPass"), ns.at(frame) * 60 / 1e7);
-        }
-    }
-    benchmark::Shutdown();
-    return 0;
-}
+int main(int argc, char** argv) { return tarvenox::bench::runWithSummary(argc, argv, &tarvenox::summary); }

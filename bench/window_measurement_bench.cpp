@@ -24,7 +24,10 @@
 #include "platform/machine/presenter.h"
 #include "platform/presenters/window_presenter.h"
 #include "platform/screen/display.h"
+#include "ratio_reporter.h"
 #include "steps/color_table.h"
+#include "support/loop_state.h"
+#include "support/median.h"
 
 namespace tarvenox {
 namespace {
@@ -35,7 +38,7 @@ std::vector<Clock::time_point> readings;
 
 TimeOfDay recordingClock() {
     readings.push_back(Clock::now());
-    return systemTimeOfDay();
+    return loopState::scriptedReading();
 }
 
 // Each test's spans, in microseconds: [0] the sine, [1] the square root.
@@ -43,8 +46,8 @@ std::map<bool, std::vector<double>[2]> spans;
 
 void measurementRuns(benchmark::State& state) {
     const bool window = state.range(0) != 0;
-    selectArithmeticMode(ArithmeticMode::coprocessor);
-    setPresenter(nullptr);
+    // The program as its entry leaves it, then the window.
+    loopState::startAsProgram(ArithmeticMode::coprocessor);
     if (window) {
         std::string whyNot;
         auto presenter = WindowPresenter::open({1, true}, whyNot);
@@ -54,10 +57,6 @@ void measurementRuns(benchmark::State& state) {
         }
         setPresenter(std::move(presenter));
     }
-    setScreenMode(88, 3, absent, absent, 1);
-    setCursorVisible(0);
-    fillColourTable();
-    clearScreen();
     setClockSource(&recordingClock);
     auto& kept = spans[window];
     for (auto _ : state) {
@@ -84,20 +83,9 @@ BENCHMARK(measurementRuns)
     ->MinTime(2.0)
     ->Unit(benchmark::kMillisecond);
 
-double median(std::vector<double> values) {
-    std::sort(values.begin(), values.end());
-    return values[values.size() / 2];
-}
+using e2e::median;
 
-}  // namespace
-}  // namespace tarvenox
-
-int main(int argc, char** argv) {
-    setenv("SDL_VIDEODRIVER", "x11", 0);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    using namespace tarvenox;
+void summary(const bench::Figures&) {
     std::printf("\nfloor: the median span of each test with no presenter, in the same run\n");
     const char* names[2] = {"sine", "squareRoot"};
     for (int test = 0; test < 2; ++test) {
@@ -116,6 +104,13 @@ int main(int argc, char** argv) {
                     names[test], floor, median(shown) / floor, worstOf(shown), overOf(shown), shown.size(),
                     worstOf(none), overOf(none), none.size());
     }
-    benchmark::Shutdown();
-    return 0;
 }
+
+}  // namespace
+}  // namespace tarvenox
+
+int main(int argc, char** argv) {
+    setenv("SDL_VIDEODRIVER", "x11", 0);
+    return tarvenox::bench::runWithSummary(argc, argv, &tarvenox::summary);
+}
+

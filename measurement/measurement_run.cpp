@@ -6,6 +6,7 @@
 #include "steps/text_step.h"
 #include "measurement/comparison_graph.h"
 #include "measurement/evaluation.h"
+#include "measurement/measurement_stages.h"
 #include "measurement/measurement_texts.h"
 #include "measurement/measurement_variables.h"
 #include "measurement/timed_loops.h"
@@ -59,7 +60,9 @@ void report(TestKind test, ResultCase resultCase) {
     appendReport(line);
 }
 
-void trigonometricTest() {
+}  // namespace
+
+void setUpTrigonometricTest() {
     // The timed span includes the headings and the graph.
     startClock();
     checkStop();
@@ -73,16 +76,15 @@ void trigonometricTest() {
     placeNumber(6, 50, 6, trigonometricReferenceSeconds, Ending::lineEnd);
     placeText(6, 54, 7, secondsText);
     drawComparisonGraph();
-
     checkStop();
-    loopStart = monotonicNanoseconds();
-    trigonometricLoop();
-    loopEnd = monotonicNanoseconds();
+}
+
+void endTrigonometricTest() {
     stopClock(trigonometricReferenceSeconds);
     report(TestKind::sine, evaluateTest(6, 250, trigonometricBandBottom, trigonometricReferenceSeconds));
 }
 
-void squareRootTest() {
+void setUpSquareRootTest() {
     // The timed span includes the headings but no graph.
     startClock();
     checkStop();
@@ -92,21 +94,28 @@ void squareRootTest() {
     placeText(8, 4, 26, squareRootTestName);
     placeNumber(8, 50, 6, squareRootReferenceSeconds, Ending::lineEnd);
     placeText(8, 54, 7, secondsText);
-
     checkStop();
-    loopStart = monotonicNanoseconds();
-    squareRootLoop();
-    loopEnd = monotonicNanoseconds();
+}
+
+void endSquareRootTest() {
     stopClock(squareRootReferenceSeconds);
     report(TestKind::squareRoot, evaluateTest(8, 300, squareRootBandBottom, squareRootReferenceSeconds));
 }
 
-}  // namespace
+void beginMeasurement() { placeText(1, 2, 5, measuringLabelText); }
 
 void measurementRun() {
-    placeText(1, 2, 5, measuringLabelText);
-    trigonometricTest();
-    squareRootTest();
+    beginMeasurement();
+    setUpTrigonometricTest();
+    loopStart = monotonicNanoseconds();
+    trigonometricLoop();
+    loopEnd = monotonicNanoseconds();
+    endTrigonometricTest();
+    setUpSquareRootTest();
+    loopStart = monotonicNanoseconds();
+    squareRootLoop();
+    loopEnd = monotonicNanoseconds();
+    endSquareRootTest();
     closeRun();
 }
 

@@ -294,6 +294,12 @@ inline WorkingValue divideBySingleCore(bool sign, int leftExponent, std::uint64_
     bool below = left < (std::uint64_t(right) << 40);
     int shift = 23 + below;
     exponent -= below;
+#if TARVENOX_HAS_X87
+    // The x86-64's own divide takes the 88-bit dividend at once, faster here
+    // than the reciprocal's chain.
+    std::uint64_t remainder;
+    std::uint64_t quotient = divideWide(left >> (64 - shift), left << shift, right, remainder);
+#else
     u128 product = wide::productOf(left, singleReciprocal(right));
     auto high = std::uint64_t(product >> 64);
     std::uint64_t estimate = below ? (high << 1) | (std::uint64_t(product) >> 63) : high;
@@ -301,6 +307,7 @@ inline WorkingValue divideBySingleCore(bool sign, int leftExponent, std::uint64_
     std::uint64_t steps = (remainder >= right) + (remainder >= 2 * std::uint64_t(right));
     std::uint64_t quotient = estimate + steps;
     remainder -= steps * right;
+#endif
     // Rounding up never carries out: the quotient is all ones only by 1.0.
     if (exponent < 1 || exponent >= specialExponent) [[unlikely]]
         return roundPack(sign, exponent, quotient,

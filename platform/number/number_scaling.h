@@ -142,12 +142,22 @@ struct NativeUnit {
 };
 #endif
 
+// Inlined whole, as the x87's instructions are: a call per step would cost
+// the timed loops' number output more than the step.
 struct SoftwareUnit {
-    static WorkingValue loadMagnitude(const Single& value) { return software::load(Single{value.bits & 0x7FFFFFFFu}); }
-    static WorkingValue divide(WorkingValue x, const Single& right) { return software::divide(x, right); }
-    static WorkingValue multiply(WorkingValue x, const Single& right) { return software::multiply(x, right); }
-    static WorkingValue add(WorkingValue x, const Single& right) { return software::add(x, right); }
-    static WorkingValue working(WorkingValue x) { return x; }
+    [[gnu::always_inline]] static WorkingValue loadMagnitude(const Single& value) {
+        return software::load(Single{value.bits & 0x7FFFFFFFu});
+    }
+    [[gnu::always_inline]] static WorkingValue divide(WorkingValue x, const Single& right) {
+        return software::divide(x, right);
+    }
+    [[gnu::always_inline]] static WorkingValue multiply(WorkingValue x, const Single& right) {
+        return software::multiply(x, right);
+    }
+    [[gnu::always_inline]] static WorkingValue add(WorkingValue x, const Single& right) {
+        return software::add(x, right);
+    }
+    [[gnu::always_inline]] static WorkingValue working(WorkingValue x) { return x; }
 };
 
 // The unit chosen at run time, for code that serves both units.

@@ -1,14 +1,20 @@
 #pragma once
-// Runs the real program as a child: standard input and output are pipes, a
-// file, closed or a pseudo-terminal, standard error always a pipe; the
-// environment is the test's own without anything that would choose a
-// presenter, arithmetic mode or capture folder, plus what the test adds.
+// The one way the tests and the benchmarks start the real program as a
+// child: standard input and output are pipes, a file, closed, discarded or a
+// pseudo-terminal, standard error always a pipe; the environment is the
+// caller's own without anything that would choose a presenter, arithmetic
+// mode or capture folder (or, for a benchmark, all of it), plus what the
+// caller adds. A benchmark may place the child on processors of its own
+// and fix its address layout.
 #include <fcntl.h>
 #include <pty.h>
 #include <poll.h>
 #include <signal.h>
 #include <sys/ioctl.h>
+#include <sched.h>
+#include <sys/personality.h>
 #include <sys/resource.h>
+#include <sys/syscall.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <termios.h>
@@ -28,6 +34,19 @@
 extern char** environ;
 
 namespace e2e {
+
+// The program the children run: the tests' is the build's own
+// (TARVENOX_BINARY at compile time); a benchmark's is TARVENOX_BINARY in
+// the environment (another build, to compare in one sitting) or tarvenox
+// beside the bench folder.
+inline std::string programPath() {
+#ifdef TARVENOX_BINARY
+    return TARVENOX_BINARY;
+#else
+    if (const char* setting = std::getenv("TARVENOX_BINARY")) return setting;
+    return (std::filesystem::read_symlink("/proc/self/exe").parent_path().parent_path() / "tarvenox").string();
+#endif
+}
 
 class TempFolder {
 public:
@@ -68,8 +87,9 @@ inline bool dropped(const char* entry) {
     return false;
 }
 
-// file: standard input read from SpawnOptions::inputFile.
-enum class Stream { pipe, closed, terminal, file };
+// file: standard input read from SpawnOptions::inputFile; discard: output
+// to /dev/null.
+enum class Stream { pipe, closed, terminal, file, discard };
 
 struct Spawned {
     pid_t pid = -1;
@@ -86,6 +106,15 @@ struct SpawnOptions {
     Stream input = Stream::pipe;
     Stream output = Stream::pipe;  // terminal only together with input terminal
     std::string inputFile;         // with input file
+    std::string program;           // empty: programPath()
+    // The caller's whole environment, each NAME=value of environment
+    // replacing NAME (a benchmark's runs keep DISPLAY and the like).
+    bool wholeEnvironment = false;
+    std::vector<int> cpus;  // the processors the child starts on; empty: the caller's
+    // Without address randomisation: the same binary can run its loops some
+    // 20 % apart from one process to the next, by where its stack and
+    // libraries happened to land.
+    bool fixedLayout = false;
 };
 
 inline SpawnOptions options(std::vector<std::string> environment, std::vector<std::string> arguments = {}) {
@@ -95,10 +124,16 @@ inline SpawnOptions options(std::vector<std::string> environment, std::vector<st
     return made;
 }
 
-inline std::vector<std::string> environmentFor(const std::vector<std::string>& extra) {
+inline std::vector<std::string> environmentFor(const std::vector<std::string>& extra, bool whole = false) {
+    const auto replaced = [&](const std::string& entry) {
+        const std::string name = entry.substr(0, entry.find('=') + 1);
+        for (const std::string& setting : extra)
+            if (setting.compare(0, name.size(), name) == 0) return true;
+        return false;
+    };
     std::vector<std::string> all;
     for (char** e = environ; *e; ++e)
-        if (!dropped(*e)) all.emplace_back(*e);
+        if (whole ? !replaced(*e) : !dropped(*e)) all.emplace_back(*e);
     all.insert(all.end(), extra.begin(), extra.end());
     return all;
 }
@@ -121,11 +156,11 @@ inline Spawned spawn(const SpawnOptions& options) {
         fcntl(child.slave, F_SETFD, FD_CLOEXEC);
     }
 
-    std::vector<std::string> envStrings = environmentFor(options.environment);
+    std::vector<std::string> envStrings = environmentFor(options.environment, options.wholeEnvironment);
     std::vector<char*> envp;
     for (std::string& e : envStrings) envp.push_back(e.data());
     envp.push_back(nullptr);
-    std::vector<std::string> argStrings{TARVENOX_BINARY};
+    std::vector<std::string> argStrings{options.program.empty() ? programPath() : options.program};
     argStrings.insert(argStrings.end(), options.arguments.begin(), options.arguments.end());
     std::vector<char*> argv;
     for (std::string& a : argStrings) argv.push_back(a.data());
@@ -149,7 +184,18 @@ inline Spawned spawn(const SpawnOptions& options) {
         }
         if (options.output == Stream::pipe) dup2(out[1], 1);
         if (options.output == Stream::closed) close(1);
+        if (options.output == Stream::discard) {
+            const int sink = open("/dev/null", O_WRONLY);
+            dup2(sink, 1);
+        }
         dup2(err[1], 2);
+        if (!options.cpus.empty()) {
+            cpu_set_t wanted;
+            CPU_ZERO(&wanted);
+            for (int cpu : options.cpus) CPU_SET(cpu, &wanted);
+            sched_setaffinity(0, sizeof wanted, &wanted);
+        }
+        if (options.fixedLayout) personality(static_cast<unsigned long>(personality(0xffffffff)) | ADDR_NO_RANDOMIZE);
         signal(SIGPIPE, SIG_DFL);
         execve(argv[0], argv.data(), envp.data());
         _exit(127);
@@ -224,6 +270,10 @@ inline Ended finish(Spawned& child, std::chrono::seconds limit = std::chrono::se
     watchFd(child.output, &end.output);
     watchFd(child.errors, &end.errors);
     watchFd(child.terminal, &end.output);
+    // The process itself, readable once it has ended: the end is seen at
+    // once, not at the next poll (a benchmark times it).
+    const int ending = static_cast<int>(syscall(SYS_pidfd_open, child.pid, 0));
+    watchFd(ending, nullptr);
     // The test's own terminal handle keeps the master open after the program
     // has gone, so the end is seen by waitpid, not by the master.
     for (;;) {
@@ -241,6 +291,10 @@ inline Ended finish(Spawned& child, std::chrono::seconds limit = std::chrono::se
         bool open = false;
         for (std::size_t i = 0; i < watch.size(); ++i) {
             if (watch[i].fd < 0) continue;
+            if (watch[i].fd == ending) {
+                if (watch[i].revents != 0) watch[i].fd = -1;
+                continue;
+            }
             if (watch[i].revents & (POLLIN | POLLHUP | POLLERR)) {
                 char buffer[4096];
                 ssize_t n = read(watch[i].fd, buffer, sizeof buffer);
@@ -264,6 +318,7 @@ inline Ended finish(Spawned& child, std::chrono::seconds limit = std::chrono::se
             break;
         }
     }
+    if (ending >= 0) close(ending);
     if (WIFEXITED(status)) end.exitCode = WEXITSTATUS(status);
     if (WIFSIGNALED(status)) end.signal = WTERMSIG(status);
     if (child.slave >= 0) {

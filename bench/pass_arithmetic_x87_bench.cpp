@@ -1,7 +1,9 @@
-// The sine test's pass arithmetic as the timed loop runs it, through the
-// operations in both modes, and on the software unit called directly with
-// the status tests where the operations make them: the floor the fixed
-// operations should reach. Cycles and nanoseconds per pass.
+// The arithmetic alone of the sine test's pass, not the pass (the whole
+// pass: timed_loops_x87_bench): through the operations on each unit, and on
+// the software unit called directly with the status tests where the
+// operations make them, the floor the software unit's operations should
+// reach. On the program's own variables, after the run's own set-up of the
+// sine test (support/loop_state.h), checked before timing. Cycles per pass.
 #define TARVENOX_UNIT_SOFTWARE
 #include <benchmark/benchmark.h>
 
@@ -17,7 +19,10 @@
 #include "platform/arith/native_unit.h"
 #include "platform/arith/software_unit.h"
 #include "platform/arith/unit_choice.h"
+#include "measurement/measurement_variables.h"
 #include "ratio_reporter.h"
+#include "steps/color_table.h"
+#include "support/loop_state.h"
 
 namespace tarvenox {
 namespace {
@@ -36,18 +41,21 @@ private:
     std::uint64_t start_;
 };
 
-Single sineFactor = singleFromBits(0x3E2AAAABu);
-Single piValue = singleFromBits(0x4048F5C3u);
-Single slot6 = singleFromFloat(6.0f);
-Single slot7 = singleFromFloat(7.0f);
-Single oneValue = singleFromFloat(1.0f);
-Single lastCount = singleFromFloat(30000.0f);
-Single testCounter;
-Single functionResult;
+const Single& slot6 = ColorTable[6];
+const Single& slot7 = ColorTable[7];
+const Single& lastCount = lastCountValue;
+Single& functionResult = sineResult;
+
+// The program at the sine test's loop, on the unit; false (and the run
+// skipped) when its state is not the program's.
+bool prepared(benchmark::State& state, ArithmeticMode mode) {
+    const std::string wrong = loopState::prepare(loopState::TimedTest::sine, mode);
+    if (!wrong.empty()) state.SkipWithError(wrong.c_str());
+    return wrong.empty();
+}
 
 void sinePassSoftware(benchmark::State& state) {
-    selectArithmeticMode(ArithmeticMode::software);
-    testCounter = Single{};
+    if (!prepared(state, ArithmeticMode::software)) return;
     PerOperation measure(state);
     for (auto _ : state) {
         functionResult = store(sine(multiply(load(sineFactor), piValue)));
@@ -65,8 +73,7 @@ void sinePassSoftware(benchmark::State& state) {
 }
 
 void sinePassCoprocessor(benchmark::State& state) {
-    selectArithmeticMode(ArithmeticMode::coprocessor);
-    testCounter = Single{};
+    if (!prepared(state, ArithmeticMode::coprocessor)) return;
     PerOperation measure(state);
     for (auto _ : state) {
         functionResult =
@@ -91,8 +98,8 @@ void sinePassCoprocessor(benchmark::State& state) {
         std::abort();
 }
 void sinePassSoftwareUnit(benchmark::State& state) {
+    if (!prepared(state, ArithmeticMode::software)) return;
     software::statusFlags = 0;
-    testCounter = Single{};
     PerOperation measure(state);
     for (auto _ : state) {
         WorkingValue argument = software::multiply(software::load(sineFactor), piValue);
@@ -123,12 +130,13 @@ BENCHMARK(sinePassSoftware);
 BENCHMARK(sinePassSoftwareUnit);
 
 void summary(const bench::Figures& figures) {
-    std::printf("\nfloor: the software unit called directly with the status tests the operations make "
+    std::printf("\nthe sine pass's arithmetic alone, not the pass (that is timed_loops_x87_bench's)\n"
+                "floor: the software unit called directly with the status tests the operations make "
                 "(sinePassSoftwareUnit)\n");
     const double software = bench::ratioOf(figures, "sinePassSoftware", "sinePassCoprocessor");
     const double floor = bench::ratioOf(figures, "sinePassSoftware", "sinePassSoftwareUnit");
     if (software > 0 && floor > 0)
-        std::printf("sine pass arithmetic: software / x87 = %.2f; through the operations / floor = %.2f\n", software,
+        std::printf("arithmetic alone: NO87 / x87 = %.2f; NO87 through the operations / floor = %.2f\n", software,
                     floor);
 }
 
