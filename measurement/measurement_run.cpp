@@ -8,6 +8,8 @@
 #include "measurement/evaluation.h"
 #include "measurement/measurement_texts.h"
 #include "measurement/measurement_variables.h"
+#include "measurement/pace.h"
+#include "measurement/paced_loops.h"
 #include "measurement/timed_loops.h"
 #include "platform/arith/arithmetic.h"
 #include "platform/arith/clock.h"
@@ -56,6 +58,10 @@ void report(TestKind test, ResultCase resultCase) {
     line.passes = static_cast<int>(floatOf(testCounter)) / 2;
     line.spanNanoseconds = spanEnd - spanStart;
     line.loopNanoseconds = loopEnd - loopStart;
+    if (paced()) {
+        line.paceNanoseconds = paceNanoseconds();
+        line.workNanoseconds = pacedWorkNanoseconds();
+    }
     appendReport(line);
 }
 
@@ -76,7 +82,11 @@ void trigonometricTest() {
 
     checkStop();
     loopStart = monotonicNanoseconds();
-    trigonometricLoop();
+    // The pace is chosen once, outside the loop: the unpaced loop is as it was.
+    if (paced())
+        pacedTrigonometricLoop();
+    else
+        trigonometricLoop();
     loopEnd = monotonicNanoseconds();
     stopClock(trigonometricReferenceSeconds);
     report(TestKind::sine, evaluateTest(6, 250, trigonometricBandBottom, trigonometricReferenceSeconds));
@@ -95,7 +105,10 @@ void squareRootTest() {
 
     checkStop();
     loopStart = monotonicNanoseconds();
-    squareRootLoop();
+    if (paced())
+        pacedSquareRootLoop();
+    else
+        squareRootLoop();
     loopEnd = monotonicNanoseconds();
     stopClock(squareRootReferenceSeconds);
     report(TestKind::squareRoot, evaluateTest(8, 300, squareRootBandBottom, squareRootReferenceSeconds));
