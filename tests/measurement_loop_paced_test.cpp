@@ -154,13 +154,15 @@ TEST_F(PacedRun, TheCounterClimbsThroughThePaceAndTheScreenShowsThePacedTime) {
         EXPECT_GE(loop, shortPace);
         EXPECT_GT(work, 0);
         EXPECT_LT(work, loop / 2);
-        // The screen's time is the span to a step of the clock, so never less
-        // than the pace by more than one step; and within one step above it
-        // whenever the machine woke the last sleep in time.
-        EXPECT_GE(shown, 2.0 - 0.0101);
-        EXPECT_LE(shown, span / 1e9 + 0.0101);
+        // The screen's time is the span to a step of the clock (a hundredth
+        // as near as a single comes at that time of day: at most .015625),
+        // so never less than the pace by more than one step; and within one
+        // step above it whenever the machine woke the last sleep in time.
+        const double step = 0.015625 + 1e-6;
+        EXPECT_GE(shown, 2.0 - step);
+        EXPECT_LE(shown, span / 1e9 + step);
         if (span < shortPace + 5'000'000) {
-            EXPECT_LE(shown, 2.0 + 0.0101);
+            EXPECT_LE(shown, 2.0 + step);
         }
     }
     // The elapsed column shows the paced 2 seconds, not 0.
