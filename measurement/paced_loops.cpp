@@ -26,7 +26,7 @@ void sleepUntil(std::int64_t deadline, std::int64_t now, std::int64_t& slept) {
     while (now < deadline) {
         // Rounded up: a wake-up before the deadline only sleeps again.
         const std::int64_t milliseconds = (deadline - now + 999'999) / 1'000'000;
-        waitForWake(nullptr, 0, static_cast<int>(milliseconds));
+        sleepForWake(static_cast<int>(milliseconds));
         checkStop();
         now = monotonicNanoseconds();
     }
