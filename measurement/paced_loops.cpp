@@ -3,6 +3,8 @@
 // at the pace however the sleeps fall.
 #include "measurement/paced_loops.h"
 
+#include <cstdint>
+
 #include "measurement/measurement_variables.h"
 #include "measurement/pace.h"
 #include "measurement/timed_loops.h"
@@ -16,6 +18,7 @@ namespace {
 
 // 0, 2, ... 30000.
 constexpr std::int64_t passesPerLoop = 15001;
+static_assert(longestPaceNanoseconds <= INT64_MAX / passesPerLoop, "a pass's share cannot overflow");
 
 std::int64_t workNanoseconds = 0;
 
@@ -38,12 +41,10 @@ void pacedLoop(bool (*pass)()) {
     std::int64_t slept = 0;
     testCounter = store(load(zeroValue));
     const std::int64_t start = monotonicNanoseconds();
-    std::int64_t now = start;
     bool more = true;
-    // pace * passes stays far below 2^63 for the longest pace.
     for (std::int64_t passes = 1; more; ++passes) {
         more = pass();
-        now = monotonicNanoseconds();
+        const std::int64_t now = monotonicNanoseconds();
         const std::int64_t deadline = start + pace * passes / passesPerLoop;
         if (now < deadline) sleepUntil(deadline, now, slept);
     }
