@@ -53,7 +53,8 @@
     optionL.checked = tail === '/L';
     option8.checked = tail === '/8';
     const pace = address.get('pace') || '';
-    if (![...paceChoice.options].some((o) => o.value === pace)) paceChoice.add(new Option(pace + ' s a test', pace));
+    if (![...paceChoice.options].some((o) => o.value === pace))
+      paceChoice.add(new Option(/^[0-9.]+$/.test(pace) ? pace + ' s a test' : pace, pace));
     paceChoice.value = pace;
   }
 
