@@ -439,13 +439,19 @@ check('?pace=2: the counter climbs through two seconds a test, the report marks 
   assert.strictEqual(await page.$eval('#pace', (e) => e.value), '2');
   await page.keyboard.press('Enter');
   const seen = [[], []];
+  // The sine row's count cells as the canvas shows them: drawn while the loop sleeps.
+  const drawn = new Set();
+  const countCells = () => page.evaluate(() =>
+    Array.from(document.getElementById('screen').getContext('2d').getImageData(27 * 8, 5 * 16, 7 * 8, 16).data).join());
   const s = await poll('the paced result screen', async () => {
     const now = await state(page);
     if (!now.json) return false;
     [5, 7].forEach((row, i) => { const c = countOf(now.json, row); if (c > 0 && c < 30000 && !seen[i].includes(c)) seen[i].push(c); });
+    if (!now.report) drawn.add(await countCells());
     return now.json.text[23].includes('再') && now.report.split('\n').filter(Boolean).length === 2 && now;
   });
   seen.forEach((counts, i) => assert.ok(counts.length >= 3, `test ${i + 1}: counts seen on the way: ${counts}`));
+  assert.ok(drawn.size >= 3, `the canvas showed ${drawn.size} different counts in the sine test`);
   s.report.trim().split('\n').map((line) => JSON.parse(line)).forEach((report) => {
     assert.strictEqual(report.paced, true);
     assert.strictEqual(report.paceSeconds, 2);
