@@ -416,6 +416,8 @@ check('offline: once loaded, the page reloads and runs with its server gone', as
   await poll('the service worker in control', async () => page.evaluate(() => !!window.tarvenoxPage.offlineReady && !!navigator.serviceWorker.controller));
   const caches = await page.evaluate(() => caches.keys());
   assert.ok(caches.length === 1 && /^tarvenox-\d+\.\d+-[0-9a-f]{16}$/.test(caches[0]), 'one cache named by the build: ' + caches);
+  // Offline twice over: the browser's network off, and nothing to answer.
+  await page.setOfflineMode(true);
   await server.shut();
   await page.reload();
   await untilMainScreen(page);
@@ -428,6 +430,7 @@ check('offline: once loaded, the page reloads and runs with its server gone', as
   await page.keyboard.press('Escape');
   await poll('the end of the program', async () => (await state(page)).state === 'ended');
   assert.strictEqual((await state(page)).exitCode, 0);
+  await page.setOfflineMode(false);
   await page.close();
 });
 
