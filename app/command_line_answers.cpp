@@ -27,6 +27,7 @@ Environment:
   TARVENOX_SCALE    whole-number window scale
   TARVENOX_CAPTURE  a folder for NNNN.png and NNNN.json of each screen
   TARVENOX_REPORT   a file: one line of JSON per evaluated test
+  TARVENOX_PACE     reference, or seconds: each timed test lasts that long
   NO_COLOR          the terminal without colour
 
 The manual: man tarvenox

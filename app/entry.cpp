@@ -13,6 +13,7 @@
 #include "app/command_line_answers.h"
 #include "app/display_options.h"
 #include "app/main_screen.h"
+#include "measurement/pace.h"
 #include "platform/arith/clock.h"
 #include "platform/arith/unit_choice.h"
 #include "platform/capture/capture.h"
@@ -68,6 +69,9 @@ int programEntry(int argc, char** argv, char** envp, const PresenterFactories& f
 
     if (settings.capture && !settings.capture->empty()) initCapture(settings.capture->c_str());
     initReport(settingText(settings.report));
+    std::string paceWarning;
+    setPace(paceFromSetting(settingText(settings.pace), paceWarning));
+    if (!paceWarning.empty()) std::fprintf(stderr, "%s\n", paceWarning.c_str());
     loadTimeZone();
     setCommandLine(settings.arguments);
 

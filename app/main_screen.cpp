@@ -8,6 +8,7 @@
 #include "app/main_screen_texts.h"
 #include "steps/text_step.h"
 #include "measurement/measurement_run.h"
+#include "measurement/pace.h"
 #include "platform/arith/unit_choice.h"
 #include "platform/machine/stop.h"
 #include "platform/screen/display.h"
@@ -59,7 +60,14 @@ void drawMainScreen() {
     placeText(8, 4, 7, squareRootTestName);
     placeText(24, 7, 6, startKeyLegend);
     // The unit that does the arithmetic: neither machine claims an x87 it does not use.
-    placeText(24, 55, 7, arithmeticMode() == ArithmeticMode::software ? creditLineSoftware : creditLine);
+    const bool software = arithmeticMode() == ArithmeticMode::software;
+    if (paced()) {
+        // Shorter, so that it still ends at column 80.
+        const std::string_view credit = software ? pacedCreditLineSoftware : pacedCreditLine;
+        placeText(24, static_cast<std::int16_t>(81 - credit.size()), 7, credit);
+    } else {
+        placeText(24, 55, 7, software ? creditLineSoftware : creditLine);
+    }
 }
 
 void mainScreen() {

@@ -9,5 +9,7 @@ const std::string_view referenceHeading = "基準値";
 const std::string_view resultHeading = "結　          果";
 const std::string_view creditLine = "Re-created for Linux (x87)";
 const std::string_view creditLineSoftware = "Re-created for Linux (emu)";
+const std::string_view pacedCreditLine = "Re-created (x87, paced)";
+const std::string_view pacedCreditLineSoftware = "Re-created (emu, paced)";
 
 }  // namespace tarvenox

@@ -12,5 +12,8 @@ extern const std::string_view referenceHeading;    // row 3, column 50, 6 column
 extern const std::string_view resultHeading;       // row 3, column 60, 16 columns
 extern const std::string_view creditLine;          // row 24, column 55, 26 columns: the x87 in use
 extern const std::string_view creditLineSoftware;  // the same place: the software unit in use
+// A paced run (TARVENOX_PACE), the same place, 23 columns: ends where the others end.
+extern const std::string_view pacedCreditLine;
+extern const std::string_view pacedCreditLineSoftware;
 
 }  // namespace tarvenox

@@ -40,3 +40,11 @@ foreach(file ${TARVENOX_PAGE_FILES})
   get_filename_component(name ${file} NAME)
   configure_file(${file} ${TARVENOX_PAGE}/${name} COPYONLY)
 endforeach()
+# The service worker, with the build's version in its cache name, once the
+# program and the page's files are in place (web/cache_version.cmake).
+add_custom_target(tarvenox_page_cache ALL
+  COMMAND ${CMAKE_COMMAND} -DPAGE=${TARVENOX_PAGE} -DTEMPLATE=${CMAKE_SOURCE_DIR}/web/service-worker.js.in
+          -DVERSION=${PROJECT_VERSION} -P ${CMAKE_SOURCE_DIR}/web/cache_version.cmake
+  DEPENDS tarvenox ${CMAKE_SOURCE_DIR}/web/service-worker.js.in
+  COMMENT "The page's service worker and its cache name"
+  VERBATIM)

@@ -9,6 +9,8 @@
 #include "measurement/measurement_stages.h"
 #include "measurement/measurement_texts.h"
 #include "measurement/measurement_variables.h"
+#include "measurement/pace.h"
+#include "measurement/paced_loops.h"
 #include "measurement/timed_loops.h"
 #include "platform/arith/arithmetic.h"
 #include "platform/arith/clock.h"
@@ -57,6 +59,10 @@ void report(TestKind test, ResultCase resultCase) {
     line.passes = static_cast<int>(floatOf(testCounter)) / 2;
     line.spanNanoseconds = spanEnd - spanStart;
     line.loopNanoseconds = loopEnd - loopStart;
+    if (paced()) {
+        line.paceNanoseconds = paceNanoseconds();
+        line.workNanoseconds = pacedWorkNanoseconds();
+    }
     appendReport(line);
 }
 
@@ -108,12 +114,19 @@ void measurementRun() {
     beginMeasurement();
     setUpTrigonometricTest();
     loopStart = monotonicNanoseconds();
-    trigonometricLoop();
+    // The pace is chosen once, outside the loop: the unpaced loop is as it was.
+    if (paced())
+        pacedTrigonometricLoop();
+    else
+        trigonometricLoop();
     loopEnd = monotonicNanoseconds();
     endTrigonometricTest();
     setUpSquareRootTest();
     loopStart = monotonicNanoseconds();
-    squareRootLoop();
+    if (paced())
+        pacedSquareRootLoop();
+    else
+        squareRootLoop();
     loopEnd = monotonicNanoseconds();
     endSquareRootTest();
     closeRun();

@@ -33,7 +33,12 @@ std::string takeRun(const json& line, ReportRun& run) {
     run.passes = line["passes"].get<std::int64_t>();
     run.nanoseconds = line["nanoseconds"].get<std::int64_t>();
     // Older reports have no loop figure; a broken one only loses the loop column.
-    const auto loop = line.find("loopNanoseconds");
+    // A paced line's spans hold its sleeps: it is a group of its own, and its
+    // loop figure is the real work (the loop without the sleeps).
+    const auto pacedField = line.find("paced");
+    const bool paced = pacedField != line.end() && pacedField->is_boolean() && pacedField->get<bool>();
+    if (paced) run.mode += pacedModeSuffix;
+    const auto loop = line.find(paced ? "workNanoseconds" : "loopNanoseconds");
     if (loop != line.end() && loop->is_number_integer() && loop->get<std::int64_t>() > 0)
         run.loopNanoseconds = loop->get<std::int64_t>();
     return "";

@@ -10,14 +10,17 @@
 
 namespace tarvenox::reportcommand {
 
+// After the mode of a paced run's line (TARVENOX_PACE): "x87 paced".
+inline constexpr std::string_view pacedModeSuffix = " paced";
+
 // One evaluated test of one run.
 struct ReportRun {
     std::string label;  // the machine: --label, or the file's name
-    std::string mode;   // "x87" or "software"
+    std::string mode;   // "x87" or "software", with pacedModeSuffix for a paced line
     std::string test;   // "sine" or "squareRoot"
     std::int64_t passes = 0;
     std::int64_t nanoseconds = 0;                     // the whole timed span
-    std::optional<std::int64_t> loopNanoseconds;      // the loop alone, in newer reports
+    std::optional<std::int64_t> loopNanoseconds;      // the loop alone, in newer reports; paced: its work
 };
 
 // The runs of one report's text; every line left out adds a message

@@ -77,6 +77,9 @@ std::string testName(const std::string& test) {
 
 std::string modeName(const std::string& mode) {
     if (mode == "software") return std::string(chartSoftwareModeText);
+    if (mode.size() > pacedModeSuffix.size() && mode.ends_with(pacedModeSuffix))
+        return modeName(mode.substr(0, mode.size() - pacedModeSuffix.size())) +
+               utf8ToShiftJis(pacedModeSuffix, false);
     return utf8ToShiftJis(mode, false);
 }
 

@@ -69,6 +69,12 @@ std::string tableText(const std::vector<RunGroup>& groups) {
            "test ms, speed-up: the whole timed span, 22 s / test ms (sine: headings, graph and loop;\n"
            "  square root: headings and loop).\n"
            "loop ms, loop speed-up: the timed loop alone, 22 s / loop ms (\"-\": the reports do not carry it).\n";
+    const bool anyPaced = std::any_of(groups.begin(), groups.end(), [](const RunGroup& group) {
+        return group.mode.ends_with(pacedModeSuffix);
+    });
+    if (anyPaced)
+        out += "paced (TARVENOX_PACE): the test's time includes the pace's sleeps; loop ms is the loop's real work\n"
+               "  without them.\n";
     return out;
 }
 

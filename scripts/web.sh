@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The page: the Emscripten build of the program (cmake/web.cmake) into a
 # static folder, $WEB_BUILD/web-page (index.html, page.js, page.css,
-# tarvenox.js, tarvenox.wasm). Serve it with any static server, e.g.
+# tarvenox.js, tarvenox.wasm, manifest.webmanifest, icon.svg and
+# service-worker.js). Serve it with any static server, e.g.
 #   cd build-web/web-page && python3 -m http.server 8000
 set -euo pipefail
 cd "$(dirname "$0")/.."

@@ -42,7 +42,7 @@ TEST(DocsManual, ReadmeAndManualNameWhatTheUsageNames) {
     std::string page = readFile(manual);
     for (std::size_t at; (at = page.find("\\-")) != std::string::npos;) page.erase(at, 1);
     for (const char* named : {"/L", "/8", "--help", "--version", "NO87", "TARVENOX_DISPLAY", "TARVENOX_SCALE",
-                              "TARVENOX_CAPTURE", "TARVENOX_REPORT", "NO_COLOR", "Return", "Escape", "Alt+Enter",
+                              "TARVENOX_CAPTURE", "TARVENOX_REPORT", "TARVENOX_PACE", "NO_COLOR", "Return", "Escape", "Alt+Enter",
                               "PrintScreen", "Ctrl+Break"}) {
         SCOPED_TRACE(named);
         EXPECT_NE(usage.find(named), std::string::npos);

@@ -96,6 +96,18 @@ TEST_F(Chart, ShowsTheTitleAxisAndLabelsOfTheResultScreen) {
     EXPECT_EQ(screenModel().pages[0][200 * screenWidth + 100], 11);
 }
 
+TEST_F(Chart, PacedGroupsAreMachinesOfTheirOwnWithTheirModeNamed) {
+    drawSpeedUpChart({group("laptop", "software", "sine", 6700), group("laptop", "software paced", "sine", 1.0),
+                      group("laptop", "x87 paced", "sine", 1.0)});
+    const auto text = chartText();
+    const int measured = rowWith(text, "laptop  ソフトウェア演算");
+    const int pacedSoftware = rowWith(text, "laptop  ソフトウェア演算 paced");
+    const int pacedX87 = rowWith(text, "laptop  x87 paced");
+    EXPECT_GT(measured, 0);
+    EXPECT_GT(pacedSoftware, measured);
+    EXPECT_GT(pacedX87, pacedSoftware);
+}
+
 TEST_F(Chart, BarsFollowTheLogarithmicScale) {
     drawSpeedUpChart({group("a", "x87", "sine", 10), group("b", "x87", "sine", std::sqrt(1000.0)),
                       group("c", "x87", "sine", 1000), group("d", "x87", "sine", 0.5)});

@@ -27,6 +27,13 @@ std::string line(const char* mode, const char* test, long long nanoseconds, std:
     return text + "}\n";
 }
 
+// The same line marked as paced, with the loop's work without its sleeps.
+std::string paced(std::string text, long long workNanoseconds) {
+    text.insert(text.size() - 2, ",\"paced\":true,\"paceSeconds\":22,\"workNanoseconds\":" +
+                                     std::to_string(workNanoseconds));
+    return text;
+}
+
 struct ReportFile {
     std::string name;
     std::string label;  // "" : none given
@@ -132,6 +139,19 @@ INSTANTIATE_TEST_SUITE_P(
                   {{"laptop", "x87", "sine", "3", "2000.0", "3000.0", "2.000", "11000.0x", "1.000", "22000.0x"},
                    {"server", "x87", "sine", "2", "1500.0", "1000.0", "1.500", "14666.7x", "-", "-"},
                    {"laptop", "software", "sine", "1", "8000.0", "0.0", "8.000", "2750.0x", "4.000", "5500.0x"}},
+                  {},
+                  0},
+        // A paced line is a group of its own beside the measured one, its loop
+        // figure the work without the sleeps; "paced": false is a measured line.
+        TableCase{"pacedApart",
+                  {{"p.json", "",
+                    paced(line("x87", "sine", 22'000'000'000, 21'999'000'000), 2'000'000) +
+                        line("x87", "sine", 2'000'000, 1'000'000) +
+                        paced(line("x87", "sine", 22'000'000'000, 21'999'000'000), 4'000'000) +
+                        "{\"paced\":false," + line("x87", "sine", 4'000'000, 2'000'000).substr(1)}},
+                  {{"p.json", "x87", "paced", "sine", "2", "22000000.0", "0.0", "22000.000", "1.0x", "3.000",
+                    "7333.3x"},
+                   {"p.json", "x87", "sine", "2", "3000.0", "2000.0", "3.000", "7333.3x", "1.500", "14666.7x"}},
                   {},
                   0}),
     [](const auto& info) { return std::string(info.param.name); });

@@ -15,6 +15,7 @@ Settings readSettings(int argc, char** argv, char** envp) {
         {"TARVENOX_SCALE", &settings.scale},
         {"TARVENOX_CAPTURE", &settings.capture},
         {"TARVENOX_REPORT", &settings.report},
+        {"TARVENOX_PACE", &settings.pace},
         {"NO_COLOR", &settings.noColour},
         {"COLORTERM", &settings.colourTerm},
         {"TERM", &settings.term},

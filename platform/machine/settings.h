@@ -14,6 +14,7 @@ struct Settings {
     std::optional<std::string> scale;        // TARVENOX_SCALE
     std::optional<std::string> capture;      // TARVENOX_CAPTURE
     std::optional<std::string> report;       // TARVENOX_REPORT
+    std::optional<std::string> pace;         // TARVENOX_PACE
     std::optional<std::string> noColour;     // NO_COLOR
     std::optional<std::string> colourTerm;   // COLORTERM
     std::optional<std::string> term;         // TERM

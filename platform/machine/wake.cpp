@@ -62,7 +62,9 @@ WaitFunction setWaitFunction(WaitFunction wait) {
     return previous;
 }
 
-void waitForWake(pollfd* fds, int count, int timeoutMs, bool dueEnds) {
+namespace {
+
+void waitHere(pollfd* fds, int count, int timeoutMs, bool dueEnds, bool handOver) {
     if (flagsUp(dueEnds)) return;
     constexpr int mostDescriptors = 7;
     if (count > mostDescriptors) count = mostDescriptors;
@@ -75,7 +77,7 @@ void waitForWake(pollfd* fds, int count, int timeoutMs, bool dueEnds) {
     }
     // A presenter that serves itself leaves nothing for the clock's ticks to
     // do here but wake the program for nothing.
-    Presenter* presenter = activePresenter();
+    Presenter* presenter = handOver ? activePresenter() : nullptr;
     const bool restClock = presenter != nullptr && presenter->handOverForWait();
     if (restClock) restFrameClock();
     const bool pipeOpen = openPipe();
@@ -93,5 +95,13 @@ void waitForWake(pollfd* fds, int count, int timeoutMs, bool dueEnds) {
     waiting.store(false);
     if (restClock) wakeFrameClock();
 }
+
+}  // namespace
+
+void waitForWake(pollfd* fds, int count, int timeoutMs, bool dueEnds) {
+    waitHere(fds, count, timeoutMs, dueEnds, true);
+}
+
+void sleepForWake(int timeoutMs) { waitHere(nullptr, 0, timeoutMs, true, false); }
 
 }  // namespace tarvenox

@@ -22,6 +22,13 @@ void wakeWaiter();
 // ends the program.
 void waitForWake(pollfd* fds, int count, int timeoutMs, bool dueEnds = true);
 
+// A short sleep inside a run that goes on (the paced loops): returns at
+// once when stopFlag, hangupFlag or presenterDue is up, else after
+// timeoutMs or when a signal handler has run. The presenter is not handed
+// the wait: its frame clock goes on ticking, so frames come as they do
+// between passes. May return early; never ends the program.
+void sleepForWake(int timeoutMs);
+
 // How a wait gives the processor back, called like poll(2): by default
 // poll itself; a host with an event loop of its own (the page) installs one
 // that returns to that loop meanwhile. nullptr: poll. Returns the previous.

@@ -192,6 +192,15 @@ std::string reportLine(const TestReport& report, const std::string& localTime) {
     line += perPass;
     // New fields go last: readers of older lines find the earlier ones in place.
     line += ",\"loopNanoseconds\":" + std::to_string(report.loopNanoseconds);
+    if (report.paceNanoseconds > 0) {
+        // The screen's figures and the spans above include the sleeps; the
+        // work is the loop without them.
+        char pace[32];
+        std::snprintf(pace, sizeof pace, "%.9g", static_cast<double>(report.paceNanoseconds) / 1e9);
+        line += ",\"paced\":true,\"paceSeconds\":";
+        line += pace;
+        line += ",\"workNanoseconds\":" + std::to_string(report.workNanoseconds);
+    }
     line += "}";
     return line;
 }

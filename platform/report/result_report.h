@@ -23,6 +23,10 @@ struct TestReport {
     int passes = 0;
     std::int64_t spanNanoseconds = 0;
     std::int64_t loopNanoseconds = 0;  // the loop alone, a part of the span
+    // A paced run (TARVENOX_PACE): the pace, and the loop's real work without
+    // its sleeps. 0: not paced, and the line carries neither.
+    std::int64_t paceNanoseconds = 0;
+    std::int64_t workNanoseconds = 0;
 };
 
 // Off when path is null or empty. Opens (creates) the file for appending and

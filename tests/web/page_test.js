@@ -17,7 +17,10 @@ const [pageFolder, escapeCaptures, returnCaptures, mode87Captures] = process.arg
 const width = 640, height = 400;
 const deadlineMs = 60000;  // generous: a shared, busy machine
 
-const types = { '.html': 'text/html', '.js': 'text/javascript', '.wasm': 'application/wasm', '.css': 'text/css' };
+const types = { '.html': 'text/html', '.js': 'text/javascript', '.wasm': 'application/wasm', '.css': 'text/css',
+  '.svg': 'image/svg+xml', '.webmanifest': 'application/manifest+json' };
+// The server's open connections are kept so that it can be shut at once
+// (the offline check).
 function serve(folder) {
   const server = http.createServer((request, response) => {
     const name = path.join(folder, path.normalize(decodeURIComponent(new URL(request.url, 'http://x').pathname)));
@@ -28,6 +31,9 @@ function serve(folder) {
       response.end(body);
     });
   });
+  const sockets = new Set();
+  server.on('connection', (socket) => { sockets.add(socket); socket.on('close', () => sockets.delete(socket)); });
+  server.shut = () => new Promise((resolve) => { server.close(resolve); sockets.forEach((socket) => socket.destroy()); });
   return new Promise((resolve) => server.listen(0, '127.0.0.1', () => resolve(server)));
 }
 
@@ -75,14 +81,18 @@ async function expectCanvas(page, capture, masks = []) {
 
 async function state(page) { return page.evaluate(() => ({ ...window.tarvenoxPage, screenJson: undefined, json: window.tarvenoxPage.screenJson() })); }
 
-async function openAtMainScreen(browser, origin, query) {
+async function untilMainScreen(page, credit = 'Re-created for Linux (emu)') {
+  await poll('the main screen', async () => {
+    const s = await state(page);
+    return s.state === 'running' && s.frames > 0 && s.json && s.json.text[23].includes(credit);
+  });
+}
+
+async function openAtMainScreen(browser, origin, query, credit) {
   const page = await browser.newPage();
   const started = Date.now();
   await page.goto(origin + '/index.html' + query);
-  await poll('the main screen', async () => {
-    const s = await state(page);
-    return s.frames > 0 && s.json && s.json.text[23].includes('Re-created for Linux (emu)');
-  });
+  await untilMainScreen(page, credit);
   const s = await state(page);
   console.log(`  first frame ${Math.round(s.firstFrameMs)} ms after navigation start (${Date.now() - started} ms wall)`);
   await page.focus('#keys');
@@ -320,6 +330,162 @@ check('PrintScreen and the PNG button each save one PNG of the canvas', async (b
   await page.click('#png');
   await poll('the PNG of the break screen', async () => downloads.done.slice(first + 1).some((file) => pngDiffers(file, shown) === 0));
   assert.strictEqual(downloads.done.length, first + 2, 'PNGs saved by one PrintScreen and one click');
+  await page.close();
+});
+
+check('the panel explains the page; its check boxes give the canvas of ?tail= and go into the address', async (browser, origin) => {
+  const page = await openAtMainScreen(browser, origin, '');
+  const panel = await page.$eval('#panel', (e) => e.innerText);
+  for (const words of ['Return', 'Escape', 'STOP', 'Ctrl+Break', 'PrintScreen', '演算回数', '演算時間', '基準値', '結果',
+    '三角関数', '平方根', 'software x87', 'emu', 'TARVENOX_REPORT', 'Download', 'PNG', '/L', '/8', 'offline'])
+    assert.ok(panel.includes(words), 'the panel names ' + words);
+  assert.ok(await page.$eval('#touch-keys', (e) => e.hidden), 'no touch buttons without a touch screen');
+  // Each box restarts the program with its tail, as the address would.
+  const boxes = [['#option-8', '/8', path.join(mode87Captures, '0001.png')], ['#option-l', '/L', null], ['#option-l', null, path.join(escapeCaptures, '0001.png')]];
+  for (const [box, tail, capture] of boxes) {
+    await Promise.all([page.waitForNavigation(), page.click(box)]);
+    await untilMainScreen(page);
+    const query = new URL(page.url()).searchParams;
+    assert.strictEqual(query.get('tail'), tail, 'the address after ' + box);
+    const checked = await page.evaluate(() => [document.getElementById('option-l').checked, document.getElementById('option-8').checked]);
+    assert.deepStrictEqual(checked, [tail === '/L', tail === '/8'], 'the boxes after ' + box);
+    if (capture) {
+      await expectCanvas(page, capture);
+    } else {
+      const byAddress = await openAtMainScreen(browser, origin, '?tail=%2FL');
+      await framesLater(byAddress, 2);
+      await framesLater(page, 2);
+      assert.strictEqual(differingPixels(await canvasRgb(page), await canvasRgb(byAddress)), 0, 'the /L box against ?tail=/L');
+      await byAddress.close();
+    }
+  }
+  // The pace's control the same way.
+  await Promise.all([page.waitForNavigation(), page.select('#pace', 'reference')]);
+  await untilMainScreen(page, 'Re-created (emu, paced)');
+  assert.strictEqual(new URL(page.url()).searchParams.get('pace'), 'reference');
+  await page.close();
+});
+
+check('the canvas takes the largest whole scale that fits, centred, again on each resize', async (browser, origin) => {
+  const page = await openAtMainScreen(browser, origin, '');
+  for (const [width, height, scale] of [[700, 500, 1], [1920, 1080, 2], [2800, 1700, 3]]) {
+    await page.setViewport({ width, height });
+    const shown = await poll(`scale ${scale} at ${width} x ${height}`, async () => {
+      const s = await page.evaluate(() => {
+        const canvas = document.getElementById('screen').getBoundingClientRect();
+        const stage = document.getElementById('stage').getBoundingClientRect();
+        return { scale: window.tarvenoxPage.scale, canvas: [canvas.left, canvas.top, canvas.width, canvas.height],
+          stage: [stage.left, stage.width], rendering: getComputedStyle(document.getElementById('screen')).imageRendering };
+      });
+      return s.scale === scale && s;
+    });
+    const [left, top, w, h] = shown.canvas;
+    assert.deepStrictEqual([w, h], [640 * scale, 400 * scale], 'the canvas in whole screen pixels');
+    assert.strictEqual(shown.rendering, 'pixelated');
+    assert.ok(Math.abs(left + w / 2 - (shown.stage[0] + shown.stage[1] / 2)) <= 1, 'centred in its column');
+    if (scale > 1) assert.ok(left >= 0 && top >= 0 && left + w <= width && top + h <= height, 'within the viewport');
+  }
+  await page.close();
+});
+
+check('on a touch screen, buttons for Return, Escape and STOP', async (browser, origin) => {
+  const page = await browser.newPage();
+  await page.setViewport({ width: 1024, height: 768, hasTouch: true });
+  await page.goto(origin + '/index.html');
+  await untilMainScreen(page);
+  assert.ok(!(await page.$eval('#touch-keys', (e) => e.hidden)), 'the touch buttons shown');
+  await page.tap('#touch-return');
+  await poll('the result screen', async () => {
+    const s = await state(page);
+    return s.json && s.json.text[23].includes('再') && s.report.split('\n').filter(Boolean).length === 2;
+  });
+  await page.tap('#touch-escape');
+  await poll('the end of the program', async () => (await state(page)).state === 'ended');
+  assert.strictEqual((await state(page)).exitCode, 0);
+  await page.tap('#again');
+  await untilMainScreen(page);
+  await page.tap('#touch-stop');
+  await expectBreakScreen(page);
+  await page.close();
+});
+
+check('offline: once loaded, the page reloads and runs with its server gone', async (browser) => {
+  const server = await serve(pageFolder);
+  const origin = 'http://127.0.0.1:' + server.address().port;
+  const page = await openAtMainScreen(browser, origin, '');
+  await poll('the service worker in control', async () => page.evaluate(() => !!window.tarvenoxPage.offlineReady && !!navigator.serviceWorker.controller));
+  const caches = await page.evaluate(() => caches.keys());
+  assert.ok(caches.length === 1 && /^tarvenox-\d+\.\d+-[0-9a-f]{16}$/.test(caches[0]), 'one cache named by the build: ' + caches);
+  // Offline twice over: the browser's network off, and nothing to answer.
+  await page.setOfflineMode(true);
+  await server.shut();
+  await page.reload();
+  await untilMainScreen(page);
+  await expectCanvas(page, path.join(escapeCaptures, '0001.png'));
+  await page.keyboard.press('Enter');
+  await poll('the result screen', async () => {
+    const s = await state(page);
+    return s.json && s.json.text[23].includes('再') && s.report.split('\n').filter(Boolean).length === 2;
+  });
+  await page.keyboard.press('Escape');
+  await poll('the end of the program', async () => (await state(page)).state === 'ended');
+  assert.strictEqual((await state(page)).exitCode, 0);
+  await page.setOfflineMode(false);
+  await page.close();
+});
+
+// The count column of the sine or square-root row, as a number (NaN: blank).
+const countOf = (json, row) => parseInt(columnsOf(json.text[row]).slice(27, 34).join(''), 10);
+
+check('?pace=2: the counter climbs through two seconds a test, the report marks the lines paced', async (browser, origin) => {
+  const page = await openAtMainScreen(browser, origin, '?pace=2', 'Re-created (emu, paced)');
+  assert.strictEqual(await page.$eval('#pace', (e) => e.value), '2');
+  await page.keyboard.press('Enter');
+  const seen = [[], []];
+  // The sine row's count cells as the canvas shows them: drawn while the loop sleeps.
+  const drawn = new Set();
+  const countCells = () => page.evaluate(() =>
+    Array.from(document.getElementById('screen').getContext('2d').getImageData(27 * 8, 5 * 16, 7 * 8, 16).data).join());
+  const s = await poll('the paced result screen', async () => {
+    const now = await state(page);
+    if (!now.json) return false;
+    [5, 7].forEach((row, i) => { const c = countOf(now.json, row); if (c > 0 && c < 30000 && !seen[i].includes(c)) seen[i].push(c); });
+    if (!now.report) drawn.add(await countCells());
+    return now.json.text[23].includes('再') && now.report.split('\n').filter(Boolean).length === 2 && now;
+  });
+  seen.forEach((counts, i) => assert.ok(counts.length >= 3, `test ${i + 1}: counts seen on the way: ${counts}`));
+  assert.ok(drawn.size >= 3, `the canvas showed ${drawn.size} different counts in the sine test`);
+  s.report.trim().split('\n').map((line) => JSON.parse(line)).forEach((report) => {
+    assert.strictEqual(report.paced, true);
+    assert.strictEqual(report.paceSeconds, 2);
+    assert.ok(report.workNanoseconds > 0 && report.workNanoseconds < report.loopNanoseconds / 2, 'the work without the sleeps');
+    assert.ok(report.loopNanoseconds >= 2e9, 'the loop lasts the pace');
+    // One step of the clock (a hundredth as near as a single comes at that
+    // time of day: at most .015625): never less, and no more whenever the
+    // last sleep woke in time.
+    const step = 0.015625 + 1e-6;
+    assert.ok(report.elapsedSeconds >= 2 - step, 'elapsed ' + report.elapsedSeconds);
+    if (report.nanoseconds < 2e9 + 5e6) assert.ok(report.elapsedSeconds <= 2 + step, 'elapsed ' + report.elapsedSeconds);
+  });
+  await page.keyboard.press('Escape');
+  await poll('the end of the program', async () => (await state(page)).state === 'ended');
+  await page.close();
+});
+
+check('STOP during a paced test breaks at once, with no result', async (browser, origin) => {
+  const page = await openAtMainScreen(browser, origin, '?pace=reference', 'Re-created (emu, paced)');
+  await page.keyboard.press('Enter');
+  await poll('the sine test under way', async () => {
+    const s = await state(page);
+    return s.json && countOf(s.json, 5) > 0;
+  });
+  await page.click('#stop');
+  const json = await expectBreakScreen(page);
+  assert.strictEqual(json.text.filter((row) => row.includes('秒 )')).length, 0, 'no result shown');
+  assert.ok(countOf(json, 5) < 30000, 'broken inside the sine test');
+  await answerPrompt(page, () => page.keyboard.press('Escape'));
+  await expectBreakEnd(page);
+  assert.strictEqual((await state(page)).report, '', 'no report line');
   await page.close();
 });
 

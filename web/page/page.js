@@ -1,5 +1,7 @@
 // The page around the program: draws its frames into the canvas at a whole
-// scale, passes the keyboard on, shows the end and the report, runs it again.
+// scale, passes the keyboard (and on a touch screen its buttons) on, shows
+// the end and the report, runs it again, restarts it with the options of the
+// panel, and keeps the page's files for offline use (service-worker.js).
 'use strict';
 (function () {
   const canvas = document.getElementById('screen');
@@ -14,19 +16,59 @@
   const reportPath = '/tarvenox-report.jsonl';
 
   // What the page's checks read.
-  const page = window.tarvenoxPage = { state: 'loading', exitCode: null, frames: 0, firstFrameMs: null, console: [], report: '' };
+  const page = window.tarvenoxPage = { state: 'loading', exitCode: null, frames: 0, firstFrameMs: null, console: [], report: '', scale: 0 };
   let program = null;
+  const stage = document.getElementById('stage');
+  const screenBox = document.getElementById('screen-box');
+  const touchKeys = document.getElementById('touch-keys');
+  const optionL = document.getElementById('option-l');
+  const option8 = document.getElementById('option-8');
+  const paceChoice = document.getElementById('pace');
 
+  // The largest whole number of device pixels per screen pixel that fits the
+  // screen's column across and the viewport's height below the screen's top
+  // less its buttons; at least one.
   function fitScale() {
-    const scale = Math.max(1, Math.floor(Math.min((innerWidth - 16) / 640, (innerHeight - 200) / 400)));
-    canvas.style.width = 640 * scale + 'px';
-    canvas.style.height = 400 * scale + 'px';
+    const ratio = window.devicePixelRatio || 1;
+    const top = screenBox.getBoundingClientRect().top + scrollY;
+    const below = stage.getBoundingClientRect().height - screenBox.getBoundingClientRect().height;
+    const width = stage.clientWidth * ratio, height = (innerHeight - top - below - 8) * ratio;
+    const scale = Math.max(1, Math.floor(Math.min(width / 640, height / 400)));
+    canvas.style.width = 640 * scale / ratio + 'px';
+    canvas.style.height = 400 * scale / ratio + 'px';
+    page.scale = scale;
   }
 
+  const address = new URLSearchParams(location.search);
   // ?tail=/8 : the command tail exactly as typed (UTF-8; the program turns it into Shift-JIS).
   function commandTail() {
-    const tail = new URLSearchParams(location.search).get('tail');
+    const tail = address.get('tail');
     return tail ? [tail] : [];
+  }
+
+  // The panel's options from the address; a change restarts the program with
+  // the new address, which the browser keeps in place of the old one.
+  function showOptions() {
+    const tail = (address.get('tail') || '').trim().toUpperCase();
+    optionL.checked = tail === '/L';
+    option8.checked = tail === '/8';
+    const pace = address.get('pace') || '';
+    if (![...paceChoice.options].some((o) => o.value === pace))
+      paceChoice.add(new Option(/^[0-9.]+$/.test(pace) ? pace + ' s a test' : pace, pace));
+    paceChoice.value = pace;
+  }
+
+  function restartWith(name, value) {
+    const changed = new URLSearchParams(location.search);
+    if (value) changed.set(name, value); else changed.delete(name);
+    const query = changed.toString().replace(/%2F/gi, '/');
+    location.replace(location.pathname + (query ? '?' + query : ''));
+  }
+
+  // The program takes one option of the two.
+  function optionChanged(box, other, tail) {
+    if (box.checked) other.checked = false;
+    restartWith('tail', box.checked ? tail : '');
   }
 
   function readReport() {
@@ -63,6 +105,8 @@
     status.textContent = 'running';
     const config = {
       arguments: commandTail(),
+      // TARVENOX_PACE for the program (web/main.cpp).
+      tarvenoxPace: address.get('pace') || '',
       print: (line) => page.console.push(line),
       printErr: (line) => page.console.push(line),
       tarvenoxDraw: (rgba) => {
@@ -144,6 +188,15 @@
   });
   canvas.addEventListener('mousedown', (e) => { e.preventDefault(); keys.focus(); });
   document.getElementById('stop').addEventListener('click', () => { call('tarvenoxPageStop'); keys.focus(); });
+  // A touch screen has no Return, Escape or Pause key: buttons for them.
+  if (navigator.maxTouchPoints > 0 || matchMedia('(any-pointer: coarse)').matches) touchKeys.hidden = false;
+  const touchKey = (code) => () => call('tarvenoxPageKey', code, code, 0, 0, 0);
+  document.getElementById('touch-return').addEventListener('click', touchKey('Enter'));
+  document.getElementById('touch-escape').addEventListener('click', touchKey('Escape'));
+  document.getElementById('touch-stop').addEventListener('click', () => call('tarvenoxPageStop'));
+  optionL.addEventListener('change', () => optionChanged(optionL, option8, '/L'));
+  option8.addEventListener('change', () => optionChanged(option8, optionL, '/8'));
+  paceChoice.addEventListener('change', () => restartWith('pace', paceChoice.value));
   document.getElementById('png').addEventListener('click', savePng);
   again.addEventListener('click', start);
   download.addEventListener('click', () => {
@@ -155,6 +208,12 @@
   addEventListener('resize', fitScale);
   setInterval(readReport, 250);
   page.screenJson = () => (page.state === 'running' ? JSON.parse(program.UTF8ToString(call('tarvenoxPageScreenJson'))) : null);
+  if ('serviceWorker' in navigator) {
+    navigator.serviceWorker.register('service-worker.js').then(
+      () => navigator.serviceWorker.ready.then(() => { page.offlineReady = true; }),
+      (error) => { page.offlineError = String(error); });
+  }
+  showOptions();
   fitScale();
   start();
 })();
