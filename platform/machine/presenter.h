@@ -19,6 +19,9 @@ public:
     virtual void shutdown() = 0;
     // True when the user can no longer answer (window closed).
     virtual bool closed() const { return false; }
+    // True when the display itself went away (its connection lost): closed
+    // too, and a break then ends with exit code 1.
+    virtual bool lost() const { return false; }
     // True when keys typed at this presenter reach pollKey.
     virtual bool providesKeys() const { return false; }
     // With standard input redirected, keys come from it only: the presenter

@@ -25,7 +25,7 @@ using BreakPath = void (*)();
 BreakPath setBreakPath(BreakPath path);
 
 // Takes the request, runs the break path, then the end-of-program steps with
-// exit code 0. Ends the program.
+// exit code 0 (1 when the presenter's display was lost). Ends the program.
 [[noreturn]] void breakProgram();
 
 // The test before each step. Can end the program.
