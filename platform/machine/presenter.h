@@ -4,8 +4,9 @@
 // presenter's own clock, which only raises presenterDue; the display
 // operations that write to the screen, pollKey and the STOP test call
 // servicePresenter, which costs one load and a branch when nothing is due.
-#include <csignal>
 #include <memory>
+
+#include "platform/machine/signal_flag.h"
 
 namespace tarvenox {
 
@@ -41,7 +42,7 @@ public:
     virtual void resume() {}
 };
 
-extern volatile std::sig_atomic_t presenterDue;
+extern SignalFlag presenterDue;
 
 // The active presenter (none: nullptr). Takes ownership.
 void setPresenter(std::unique_ptr<Presenter> presenter);
@@ -51,7 +52,7 @@ Presenter* activePresenter();
 void runPresenter();
 
 inline void servicePresenter() {
-    if (presenterDue) [[unlikely]]
+    if (presenterDue.load(std::memory_order_relaxed)) [[unlikely]]
         runPresenter();
 }
 

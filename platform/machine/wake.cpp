@@ -17,11 +17,11 @@ namespace tarvenox {
 namespace {
 
 // The pipe stays open for the life of the process, like the handlers.
-volatile std::sig_atomic_t wakeReadFd = -1;
-volatile std::sig_atomic_t wakeWriteFd = -1;
+SignalFlag wakeReadFd = -1;
+SignalFlag wakeWriteFd = -1;
 // A handler writes only while somebody waits, so the timed loops never pay
 // for a write on each frame tick.
-std::atomic<bool> waiting{false};
+SignalFlag waiting{0};
 
 bool flagsUp(bool dueEnds) { return stopFlag != 0 || hangupFlag != 0 || (dueEnds && presenterDue != 0); }
 
@@ -41,8 +41,6 @@ void drainPipe() {
 }
 
 }  // namespace
-
-static_assert(std::atomic<bool>::is_always_lock_free, "the handlers touch it");
 
 void wakeWaiter() {
     // Pairs with the fence in waitForWake: either the waiter sees the flag
@@ -80,7 +78,7 @@ void waitForWake(pollfd* fds, int count, int timeoutMs, bool dueEnds) {
     if (restClock) restFrameClock();
     const bool pipeOpen = openPipe();
     if (pipeOpen) watch[watched++] = pollfd{wakeReadFd, POLLIN, 0};
-    waiting.store(true);
+    waiting.store(1);
     std::atomic_thread_fence(std::memory_order_seq_cst);
     if (pipeOpen) drainPipe();
     // Without the pipe a handler can still end the wait by interrupting
@@ -90,7 +88,7 @@ void waitForWake(pollfd* fds, int count, int timeoutMs, bool dueEnds) {
         if (wait(watch, static_cast<nfds_t>(watched), timeoutMs) > 0)
             for (int i = 0; i < count; ++i) fds[i].revents = watch[i].revents;
     }
-    waiting.store(false);
+    waiting.store(0);
     if (restClock) wakeFrameClock();
 }
 

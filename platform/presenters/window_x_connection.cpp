@@ -25,8 +25,11 @@ std::atomic<void*> lostContext{nullptr};
 std::atomic<std::uint64_t> errors{0};
 std::atomic<unsigned long> watched{0};
 std::atomic<bool> gone{false};
+// Read inside Xlib's handlers, which run in the middle of an X call:
+// lock-free, so that they never wait.
 static_assert(std::atomic<std::uint64_t>::is_always_lock_free && std::atomic<unsigned long>::is_always_lock_free &&
-              std::atomic<bool>::is_always_lock_free, "read inside Xlib's handlers");
+                  std::atomic<bool>::is_always_lock_free,
+              "read inside Xlib's handlers");
 
 // The window's thread alone. The library stays loaded while the handlers
 // are in place: SDL unloads its own reference when it quits.
@@ -45,8 +48,8 @@ Display* shownOn = nullptr;
 int onProtocolError(Display*, XErrorEvent* error) {
     errors.fetch_add(1);
     const unsigned long window = watched.load();
-    if (window != 0 && error->resourceid == window && (error->error_code == BadWindow || error->error_code == BadDrawable))
-        gone.store(true);
+    const bool missing = error->error_code == BadWindow || error->error_code == BadDrawable;
+    if (window != 0 && error->resourceid == window && missing) gone.store(true);
     return 0;
 }
 
