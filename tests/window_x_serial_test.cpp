@@ -413,6 +413,24 @@ TEST_F(WindowInX, ShowsTheCapturedScreenAtTheChosenScaleAndCopiesIt) {
     EXPECT_EQ(compareScaled(*copied, *mainScreen, 1), "");
 }
 
+// A GL context the server or the driver refuses: SDL's software renderer
+// draws the same picture, and nothing ends the program early.
+TEST_F(WindowInX, AFailingGlContextFallsBackToTheSoftwareRenderer) {
+    for (const auto& [name, value] : std::vector<std::pair<std::string, std::string>>{
+             {"LIBGL_ALWAYS_INDIRECT", "1"}, {"LIBGL_DRIVERS_PATH", "/nonexistent"}}) {
+        SCOPED_TRACE(name + "=" + value);
+        ProgramRun run(environment({{"TARVENOX_DISPLAY", "window"}, {"TARVENOX_SCALE", "1"}, {name, value}}));
+        ASSERT_TRUE(run.started());
+        const std::string window = findWindow(run.id());
+        ASSERT_FALSE(window.empty()) << "no window named TARVENOX appeared";
+        expectShowsMainScreen(window, 1);
+        press("Escape");
+        const Ending ending = run.waitForEnd(60s);
+        EXPECT_TRUE(ending.exited);
+        EXPECT_EQ(ending.code, 0);
+    }
+}
+
 TEST_F(WindowInX, PauseBreaks) {
     ProgramRun run(environment({{"TARVENOX_DISPLAY", "window"}, {"TARVENOX_SCALE", "1"}}));
     ASSERT_TRUE(run.started());
