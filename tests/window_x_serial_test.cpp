@@ -444,6 +444,30 @@ TEST_F(WindowInX, PauseBreaks) {
     EXPECT_NE(ending.output.find("*Break*"), std::string::npos) << ending.output;
 }
 
+// The preload holds every X wake-up sent to the window on another connection
+// back until after the window could have been destroyed (in a sanitizer
+// build it is loaded before the sanitizer's runtime, which is allowed for).
+// The window's thread is woken through a pipe of its own, so no wake-up is
+// on its way to the server when the window goes.
+TEST_F(WindowInX, ShutdownNeverMeetsAWakeUpStillOnItsWay) {
+    const char* inherited = std::getenv("ASAN_OPTIONS");
+    const std::string asan = std::string(inherited ? inherited : "") + ":verify_asan_link_order=0";
+    for (int run = 0; run < 3; ++run) {
+        SCOPED_TRACE("run " + std::to_string(run));
+        ProgramRun program(environment({{"TARVENOX_DISPLAY", "window"}, {"TARVENOX_SCALE", "1"},
+                                        {"LD_PRELOAD", TARVENOX_BUILD_DIR "/delayed_wake_preload.so"},
+                                        {"ASAN_OPTIONS", asan}}));
+        ASSERT_TRUE(program.started());
+        const std::string window = findWindow(program.id());
+        ASSERT_FALSE(window.empty()) << "no window named TARVENOX appeared";
+        press("Pause");
+        const Ending ending = program.waitForEnd(60s);
+        EXPECT_TRUE(ending.exited) << "killed on the way out";
+        EXPECT_EQ(ending.code, 0);
+        EXPECT_NE(ending.output.find("*Break*"), std::string::npos) << ending.output;
+    }
+}
+
 TEST_F(WindowInX, TheCloseButtonBreaksAndThePromptDoesNotWait) {
     ProgramRun run(environment({{"TARVENOX_DISPLAY", "window"}, {"TARVENOX_SCALE", "1"}}), ProgramRun::Output::terminal);
     ASSERT_TRUE(run.started());
