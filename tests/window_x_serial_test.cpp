@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -111,6 +112,27 @@ std::string compareScaled(const Image& window, const Image& frame, int scale) {
         }
     }
     return wrong == 0 ? "" : std::to_string(wrong) + " pixels differ; " + first;
+}
+
+// The part of an image at (left, top) of the given size.
+Image cropped(const Image& image, int left, int top, int width, int height) {
+    Image part{width, height, {}};
+    part.rgb.resize(static_cast<std::size_t>(width) * height * 3);
+    for (int y = 0; y < height; ++y)
+        std::copy_n(&image.rgb[(static_cast<std::size_t>(top + y) * image.width + left) * 3], width * 3,
+                    &part.rgb[static_cast<std::size_t>(y) * width * 3]);
+    return part;
+}
+
+// True when every pixel outside the rectangle is black.
+bool blackAround(const Image& image, int left, int top, int width, int height) {
+    for (int y = 0; y < image.height; ++y)
+        for (int x = 0; x < image.width; ++x) {
+            if (x >= left && x < left + width && y >= top && y < top + height) continue;
+            const unsigned char* p = &image.rgb[(static_cast<std::size_t>(y) * image.width + x) * 3];
+            if (p[0] != 0 || p[1] != 0 || p[2] != 0) return false;
+        }
+    return true;
 }
 
 bool haveTool(const char* name) {
@@ -429,6 +451,38 @@ TEST_F(WindowInX, AFailingGlContextFallsBackToTheSoftwareRenderer) {
         EXPECT_TRUE(ending.exited);
         EXPECT_EQ(ending.code, 0);
     }
+}
+
+// With no window manager (this server has none) full screen is the window
+// covering the display: 1920 x 1240 here, the picture at scale 3 in the
+// middle with black above and below; and back to the window as it was.
+TEST_F(WindowInX, FullScreenWithoutAWindowManagerFillsTheDisplayAndComesBack) {
+    ProgramRun run(environment({{"TARVENOX_DISPLAY", "window"}, {"TARVENOX_SCALE", "1"}}));
+    ASSERT_TRUE(run.started());
+    const std::string window = findWindow(run.id());
+    ASSERT_FALSE(window.empty()) << "no window named TARVENOX appeared";
+    expectShowsMainScreen(window, 1);
+    ASSERT_TRUE(mainScreen);
+    press("alt+Return");
+    std::string difference = "no screenshot";
+    const auto deadline = std::chrono::steady_clock::now() + 30s;
+    while (!difference.empty() && std::chrono::steady_clock::now() < deadline) {
+        if (auto shot = screenshot(window)) {
+            if (shot->width != 1920 || shot->height != 1240) {
+                difference = "the window is " + std::to_string(shot->width) + "x" + std::to_string(shot->height);
+            } else if (!blackAround(*shot, 0, 20, 1920, 1200)) {
+                difference = "not black around the picture";
+            } else {
+                difference = compareScaled(cropped(*shot, 0, 20, 1920, 1200), *mainScreen, 3);
+            }
+        }
+        if (!difference.empty()) std::this_thread::sleep_for(100ms);
+    }
+    EXPECT_EQ(difference, "") << "full screen";
+    press("alt+Return");
+    expectShowsMainScreen(window, 1);
+    press("Escape");
+    EXPECT_EQ(run.waitForEnd(60s).code, 0);
 }
 
 TEST_F(WindowInX, PauseBreaks) {

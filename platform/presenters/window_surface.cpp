@@ -5,6 +5,7 @@
 #include <poll.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstring>
 
 #include "platform/presenters/window_scale.h"
@@ -165,7 +166,7 @@ void WindowSurface::destroy() {
     }
     connection = -1;
     xWindow = 0;
-    gone = goneTold = false;
+    gone = goneTold = filledByHand = false;
     drawnBy.clear();
 }
 
@@ -239,11 +240,31 @@ bool WindowSurface::readBack(std::vector<std::uint8_t>& rgb, int& width, int& he
 }
 
 void WindowSurface::toggleFullScreen() {
-    if (window != nullptr && !gone) SDL_SetWindowFullscreen(window, fullScreen() ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+    if (window == nullptr || gone) return;
+    // Without a window manager nobody acts on SDL's request for full screen
+    // (the window would keep its size while SDL draws for the whole
+    // display): the window itself then covers the display, and goes back.
+    if (filledByHand || (connection >= 0 && !fullScreen() && !xWindowManagerRunning())) {
+        if (filledByHand) {
+            SDL_SetWindowSize(window, windowed.w, windowed.h);
+            SDL_SetWindowPosition(window, windowed.x, windowed.y);
+            filledByHand = false;
+            return;
+        }
+        SDL_Rect display{};
+        if (SDL_GetDisplayBounds(std::max(SDL_GetWindowDisplayIndex(window), 0), &display) != 0) return;
+        SDL_GetWindowPosition(window, &windowed.x, &windowed.y);
+        SDL_GetWindowSize(window, &windowed.w, &windowed.h);
+        SDL_SetWindowPosition(window, display.x, display.y);
+        SDL_SetWindowSize(window, display.w, display.h);
+        filledByHand = true;
+        return;
+    }
+    SDL_SetWindowFullscreen(window, fullScreen() ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
 }
 
 bool WindowSurface::fullScreen() const {
-    return window != nullptr && (SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+    return window != nullptr && (filledByHand || (SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0);
 }
 
 void WindowSurface::hide() {

@@ -77,6 +77,11 @@ private:
     unsigned long xWindow = 0;
     bool gone = false;  // destroyed by another client: nothing more is drawn
     bool goneTold = false;
+    // Full screen made by hand (no window manager) and the window's place before.
+    bool filledByHand = false;
+    struct {
+        int x = 0, y = 0, w = 0, h = 0;
+    } windowed;
 };
 
 }  // namespace tarvenox

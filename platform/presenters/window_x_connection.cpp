@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 #include <SDL_syswm.h>
+#include <X11/Xatom.h>
 #include <dlfcn.h>
 #include <unistd.h>
 
@@ -17,6 +18,10 @@ using IoErrorHandler = int (*)(Display*);
 using SetErrorHandler = ErrorHandler (*)(ErrorHandler);
 using SetIoErrorHandler = IoErrorHandler (*)(IoErrorHandler);
 using Sync = int (*)(Display*, Bool);
+using InternAtom = Atom (*)(Display*, const char*, Bool);
+using GetWindowProperty = int (*)(Display*, Window, Atom, long, long, Bool, Atom, Atom*, int*, unsigned long*,
+                                  unsigned long*, unsigned char**);
+using Free = int (*)(void*);
 
 // Set on the window's thread before the window is made; read by the handlers
 // on whichever thread meets an error.
@@ -37,6 +42,9 @@ void* library = nullptr;
 SetErrorHandler setErrorHandler = nullptr;
 SetIoErrorHandler setIoErrorHandler = nullptr;
 Sync sync = nullptr;
+InternAtom internAtom = nullptr;
+GetWindowProperty getWindowProperty = nullptr;
+Free xFree = nullptr;
 ErrorHandler previousError = nullptr;
 IoErrorHandler previousIoError = nullptr;
 Display* shownOn = nullptr;
@@ -72,7 +80,11 @@ void takeXErrors(DisplayLostHandler onLost, void* context) {
     setErrorHandler = reinterpret_cast<SetErrorHandler>(dlsym(library, "XSetErrorHandler"));
     setIoErrorHandler = reinterpret_cast<SetIoErrorHandler>(dlsym(library, "XSetIOErrorHandler"));
     sync = reinterpret_cast<Sync>(dlsym(library, "XSync"));
-    if (setErrorHandler == nullptr || setIoErrorHandler == nullptr || sync == nullptr) {
+    internAtom = reinterpret_cast<InternAtom>(dlsym(library, "XInternAtom"));
+    getWindowProperty = reinterpret_cast<GetWindowProperty>(dlsym(library, "XGetWindowProperty"));
+    xFree = reinterpret_cast<Free>(dlsym(library, "XFree"));
+    if (setErrorHandler == nullptr || setIoErrorHandler == nullptr || sync == nullptr || internAtom == nullptr ||
+        getWindowProperty == nullptr || xFree == nullptr) {
         dlclose(library);
         library = nullptr;
         return;
@@ -123,6 +135,22 @@ int xConnectionFd(SDL_Window* window) {
 unsigned long xWindowId(SDL_Window* window) {
     SDL_SysWMinfo info;
     return x11Info(window, info) ? info.info.x11.window : 0;
+}
+
+bool xWindowManagerRunning() {
+    if (library == nullptr || shownOn == nullptr) return false;
+    // A window manager of the desktop's kind names its check window on the
+    // root window.
+    const Atom check = internAtom(shownOn, "_NET_SUPPORTING_WM_CHECK", True);
+    if (check == None) return false;
+    Atom type = None;
+    int format = 0;
+    unsigned long count = 0, after = 0;
+    unsigned char* data = nullptr;
+    const bool read = getWindowProperty(shownOn, DefaultRootWindow(shownOn), check, 0, 1, False, XA_WINDOW, &type,
+                                        &format, &count, &after, &data) == Success;
+    if (data != nullptr) xFree(data);
+    return read && type == XA_WINDOW && count == 1;
 }
 
 std::uint64_t xErrorCount() { return errors.load(); }

@@ -34,6 +34,10 @@ unsigned long xWindowId(SDL_Window* window);
 // their errors are counted. Nothing when the window is not on X.
 void settleXErrors();
 
+// True when a window manager runs on the window's display (one that says so,
+// as the desktop's window managers do). False when the window is not on X.
+bool xWindowManagerRunning();
+
 // Protocol errors since the program's handlers were put in place.
 std::uint64_t xErrorCount();
 // An error on this window that says it no longer exists (another client
