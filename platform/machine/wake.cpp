@@ -43,9 +43,10 @@ void drainPipe() {
 }  // namespace
 
 void wakeWaiter() {
-    // Pairs with the fence in waitForWake: either the waiter sees the flag
-    // its handler raised, or the handler sees the waiter and writes.
-    std::atomic_thread_fence(std::memory_order_seq_cst);
+    // The flag was raised and waiting is read in one total order with the
+    // waiter's store and its reading of the flags (both sequentially
+    // consistent): either the waiter sees the flag, or this sees the waiter
+    // and writes.
     const int fd = wakeWriteFd;
     if (fd < 0 || !waiting.load()) return;
     const int saved = errno;
@@ -79,7 +80,6 @@ void waitForWake(pollfd* fds, int count, int timeoutMs, bool dueEnds) {
     const bool pipeOpen = openPipe();
     if (pipeOpen) watch[watched++] = pollfd{wakeReadFd, POLLIN, 0};
     waiting.store(1);
-    std::atomic_thread_fence(std::memory_order_seq_cst);
     if (pipeOpen) drainPipe();
     // Without the pipe a handler can still end the wait by interrupting
     // poll, only not in the moment between this test and the poll.
