@@ -52,7 +52,7 @@ Presenter* activePresenter();
 void runPresenter();
 
 inline void servicePresenter() {
-    if (presenterDue.load(std::memory_order_relaxed)) [[unlikely]]
+    if (peekFlag(presenterDue)) [[unlikely]]
         runPresenter();
 }
 

@@ -12,4 +12,19 @@ namespace tarvenox {
 using SignalFlag = std::atomic<int>;
 static_assert(SignalFlag::is_always_lock_free, "signal handlers read and write it");
 
+// The flag as the program's steps and the timed loops test it, a relaxed
+// load. On x86-64 it is one aligned 4-byte load (atomic there) in an asm of
+// its own, read on every test and scheduled among the loop's other loads:
+// GCC keeps the loop's memory accesses on their side of a load(), which
+// costs the timed loops several per cent. The sanitizers see the load().
+[[gnu::always_inline]] inline int peekFlag(const SignalFlag& flag) {
+#if defined(__x86_64__) && !defined(__SANITIZE_THREAD__) && !defined(__SANITIZE_ADDRESS__)
+    int value;
+    asm volatile("movl %1, %0" : "=r"(value) : "m"(flag));
+    return value;
+#else
+    return flag.load(std::memory_order_relaxed);
+#endif
+}
+
 }  // namespace tarvenox

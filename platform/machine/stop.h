@@ -14,7 +14,7 @@ inline void requestStop() { stopFlag = 1; }
 
 inline bool stopRequested() {
     servicePresenter();
-    return stopFlag.load(std::memory_order_relaxed) != 0;
+    return peekFlag(stopFlag) != 0;
 }
 
 // What a break does once its request is taken ("*Break*", the closing

@@ -44,7 +44,7 @@ template <typename Unit>
     // reads it.
     ScreenModel& model = screenModel();
     const int row = model.cursor.row;
-    if (head != 0 && !presenterDue.load(std::memory_order_relaxed) &&
+    if (head != 0 && !peekFlag(presenterDue) &&
         writeWordAndBlankWithinRow(model, head, length)) [[likely]] {
         if (ending == Ending::lineEnd) {
             makeLineEndFromRow(model, row);
