@@ -24,6 +24,7 @@ startServer() {
   rm -f "$work/display"
   Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" 2>/dev/null &
   server=$!
+  disown "$server"  # its end by SIGKILL is the soak's own doing, not a job to report
   for _ in $(seq 500); do [ -s "$work/display" ] && break; sleep 0.02; done
   DISPLAY=:$(cat "$work/display")
   export DISPLAY
@@ -77,7 +78,7 @@ for run in $(seq "$runs"); do
     failures=$((failures + 1))
   fi
   if [ "$way" = killserver ]; then
-    { wait "$server" || true; } 2>/dev/null
+    while kill -0 "$server" 2>/dev/null; do sleep 0.02; done
     startServer
   fi
 done
