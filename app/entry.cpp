@@ -58,7 +58,6 @@ int programEntry(int argc, char** argv, char** envp, const PresenterFactories& f
         resetArithmeticUnit();
         return 1;
     }
-    if (!display.notice.empty()) std::fprintf(stderr, "%s\n", display.notice.c_str());
     setPresenter(std::move(display.presenter));
     chooseKeySource();
 

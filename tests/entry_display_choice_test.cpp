@@ -81,18 +81,6 @@ TEST(DisplayChoice, ErrorNamesTheReason) {
     EXPECT_NE(window.error.find("no display"), std::string::npos);
 }
 
-// Unasked, a window that cannot be opened is one line and the choice goes on.
-TEST(DisplayChoice, AWindowPassedOverSaysWhy) {
-    for (bool terminals : {true, false}) {
-        DisplayChoice choice = chooseDisplay({nullptr, true, terminals}, Settings{}, failingWindow, openingTerminal);
-        EXPECT_TRUE(choice.ok);
-        EXPECT_EQ(chosen(choice), terminals ? "terminal" : "none");
-        EXPECT_EQ(choice.notice, "tarvenox: no window could be opened: no display");
-    }
-    EXPECT_EQ(chooseDisplay({nullptr, true, true}, Settings{}, openingWindow, openingTerminal).notice, "");
-    EXPECT_EQ(chooseDisplay({nullptr, false, true}, Settings{}, failingWindow, openingTerminal).notice, "");
-}
-
 // The settings record is read from the environment strings once; the display
 // situation and the presenters get what it holds.
 TEST(Settings, ReadOnceFromTheEnvironment) {

@@ -1,6 +1,6 @@
 // The presenter choice on a terminal when the graphical display named in
 // the environment cannot be reached: the terminal, not a window that only
-// exists in memory, and one line that says why there is no window.
+// exists in memory.
 #include <gtest/gtest.h>
 
 #include "support/capture_reader.h"
@@ -24,8 +24,7 @@ TEST(ReliabilityDisplayChoice, StaleDisplayOnATerminalChoosesTheTerminal) {
         e2e::Ended end = e2e::finish(child);
         EXPECT_TRUE(end.inTime);
         EXPECT_EQ(end.exitCode, 0);
-        EXPECT_TRUE(e2e::oneLine(end.errors)) << end.errors;
-        EXPECT_EQ(end.errors.rfind("tarvenox: no window could be opened: ", 0), 0u) << end.errors;
+        EXPECT_EQ(end.errors, "");
         EXPECT_TRUE(end.terminalRestored);
         EXPECT_NE(end.output.find("\x1b[?1049h"), std::string::npos) << "the screen was not drawn on the terminal";
     }

@@ -352,8 +352,7 @@ TEST(ReliabilityDisplay, WindowAskedForWithoutADisplayIsOneLineAndExit1) {
 }
 
 TEST(ReliabilityDisplay, DisplayThatCannotBeReachedFallsBackToNone) {
-    // A stale setting left behind (a closed remote session): no window opens,
-    // and one line says so.
+    // A stale setting left behind (a closed remote session): no window opens.
     e2e::TempFolder runtime;
     for (const std::string& display : {std::string("DISPLAY=:12345"), std::string("WAYLAND_DISPLAY=gone-12345")}) {
         SCOPED_TRACE(display);
@@ -362,8 +361,7 @@ TEST(ReliabilityDisplay, DisplayThatCannotBeReachedFallsBackToNone) {
                             "\r\x1b");
         EXPECT_TRUE(end.inTime);
         EXPECT_EQ(end.exitCode, 0);
-        EXPECT_TRUE(e2e::oneLine(end.errors)) << end.errors;
-        EXPECT_EQ(end.errors.rfind("tarvenox: no window could be opened: ", 0), 0u) << end.errors;
+        EXPECT_EQ(end.errors, "");
         EXPECT_TRUE(folder.has("0003.json"));
     }
 }

@@ -53,7 +53,6 @@ DisplayChoice chooseDisplay(const DisplaySituation& situation, const Settings& s
     if (situation.graphicalSession) {
         choice.presenter = tryOpen(window, settings, whyNot);
         if (choice.presenter) return choice;
-        choice.notice = "tarvenox: no window could be opened: " + whyNot;
     }
     if (situation.terminalsOnBoth) choice.presenter = tryOpen(terminal, settings, whyNot);
     return choice;

@@ -23,7 +23,6 @@ struct DisplaySituation {
 struct DisplayChoice {
     bool ok = true;
     std::string error;  // one line for standard error when !ok
-    std::string notice;  // the window passed over by the automatic choice: one line for standard error
     std::unique_ptr<Presenter> presenter;  // nullptr: none
 };
 
