@@ -35,6 +35,12 @@ export LSAN_OPTIONS=suppressions=$PWD/scripts/lsan.supp:print_suppressions=0
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 ctest --test-dir build-asan --output-on-failure -j "$jobs"
 
+step "threads under ThreadSanitizer (window in Xvfb, terminal, signals, end to end)"
+bash scripts/thread_sanitizer.sh
+
+step "window soak (Xvfb: a hundred runs, each ended one way)"
+BUILD="$build" bash scripts/window_soak.sh
+
 if compgen -G "fuzz/*_fuzz.cpp" >/dev/null; then
   step "fuzz smoke runs"
   CXX=clang++ CC=clang cmake -S . -B build-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTARVENOX_FUZZ=ON \

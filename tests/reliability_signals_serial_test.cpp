@@ -103,13 +103,19 @@ TEST(ReliabilitySignals, InTheTerminalPresenterTheBreakGivesTheTerminalBack) {
         std::thread typist;
         if (signal.number != SIGHUP) {
             ASSERT_TRUE(e2e::waitForFile(captures.file("0002.json")));  // the prompt's wait began
-            // Typed until the program has gone: the prompt discards what
-            // comes during its pause.
-            typist = std::thread([&child] {
-                for (int rounds = 0; rounds < 1200 && kill(child.pid, 0) == 0; ++rounds) {
-                    (void)!write(child.terminal, "k", 1);
+            // Typed until the program has given the terminal back (keys typed
+            // after that are the terminal's own echo): the prompt discards
+            // what comes during its pause. The typist has descriptors of its
+            // own, as finish closes the child's.
+            typist = std::thread([pid = child.pid, terminal = dup(child.terminal), slave = dup(child.slave)] {
+                for (int rounds = 0; rounds < 1200 && kill(pid, 0) == 0; ++rounds) {
+                    termios settings{};
+                    if (tcgetattr(slave, &settings) != 0 || (settings.c_lflag & ECHO)) break;
+                    (void)!write(terminal, "k", 1);
                     std::this_thread::sleep_for(std::chrono::milliseconds(50));
                 }
+                close(terminal);
+                close(slave);
             });
         }
         Ended end = e2e::finish(child);

@@ -1,6 +1,8 @@
 // Bad settings of the window, in a real X server (Xvfb through xvfb-run): a
 // scale that is not a whole number from 1 up gives one line and the default;
-// a closed standard input leaves the keys to the window.
+// a closed standard input leaves the keys to the window. And the window's
+// display going away under it: the X server killed, the window destroyed by
+// another client.
 #include <gtest/gtest.h>
 
 #include "support/capture_reader.h"
@@ -23,6 +25,16 @@ std::string quoted(const std::string& text) {
 bool inX(const std::string& script, const e2e::TempFolder& folder) {
     const std::string command = "env -u WAYLAND_DISPLAY -u TARVENOX_DISPLAY -u TARVENOX_CAPTURE -u NO87 "
                                 "xvfb-run -a -s '-screen 0 1280x1024x24 -nolisten tcp' sh -c " +
+                                quoted(script) + " sh " + quoted(TARVENOX_BINARY) + " " + quoted(folder.path()) +
+                                " >" + quoted(folder.file("script.out")) + " 2>&1";
+    return std::system(command.c_str()) == 0;
+}
+
+// Runs a shell script with $1 the program and $2 a folder for its files,
+// each run with an X server of its own (the script starts it). True when
+// the script itself ended with 0.
+bool withOwnServer(const std::string& script, const e2e::TempFolder& folder) {
+    const std::string command = "env -u WAYLAND_DISPLAY -u TARVENOX_DISPLAY -u TARVENOX_CAPTURE -u NO87 sh -c " +
                                 quoted(script) + " sh " + quoted(TARVENOX_BINARY) + " " + quoted(folder.path()) +
                                 " >" + quoted(folder.file("script.out")) + " 2>&1";
     return std::system(command.c_str()) == 0;
@@ -93,6 +105,33 @@ TEST_F(ReliabilityWindow, ClosedStandardInputLeavesTheKeysToTheWindow) {
     EXPECT_EQ(e2e::readFile(folder.file("err")), "");
     EXPECT_TRUE(folder.has("captures/0001.json"));
     EXPECT_TRUE(folder.has("captures/0002.json")) << "the Escape typed into the window was not taken";
+}
+
+TEST_F(ReliabilityWindow, ALostDisplayOrADestroyedWindowEndsLikeABreakWithoutThePrompt) {
+    e2e::TempFolder folder;
+    // For each way: a server of its own, the program's window on it, then
+    // the window destroyed by another client, or the server killed outright.
+    // Standard output is a terminal-less file: the transcript lands there.
+    const std::string script =
+        "for way in close kill; do "
+        "Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>\"$2/display.$way\" 2>/dev/null & server=$!; "
+        "i=0; while [ ! -s \"$2/display.$way\" ] && [ $i -lt 1500 ]; do sleep 0.02; i=$((i+1)); done; "
+        "export DISPLAY=:$(cat \"$2/display.$way\"); "
+        "TARVENOX_DISPLAY=window TARVENOX_SCALE=1 \"$1\" <&- >\"$2/out.$way\" 2>\"$2/err.$way\" & pid=$!; "
+        "w=$(timeout 30 xdotool search --sync --onlyvisible --pid $pid --name '^TARVENOX$' | head -n 1); "
+        "if [ $way = close ]; then xdotool windowclose \"$w\"; else kill -9 $server; fi; "
+        "( sleep 30; kill -9 $pid 2>/dev/null ) & guard=$!; "
+        "wait $pid; echo $? >\"$2/rc.$way\"; kill $guard $server 2>/dev/null; wait $server 2>/dev/null; "
+        "done; true";
+    ASSERT_TRUE(withOwnServer(script, folder)) << e2e::readFile(folder.file("script.out"));
+    // A window gone is a close: as the close button.
+    EXPECT_EQ(e2e::readFile(folder.file("rc.close")), "0\n");
+    EXPECT_NE(e2e::readFile(folder.file("out.close")).find("*Break*"), std::string::npos);
+    EXPECT_EQ(e2e::readFile(folder.file("err.close")), "");
+    // A display gone: one line, the transcript kept, exit code 1.
+    EXPECT_EQ(e2e::readFile(folder.file("rc.kill")), "1\n");
+    EXPECT_NE(e2e::readFile(folder.file("out.kill")).find("*Break*"), std::string::npos);
+    EXPECT_EQ(e2e::readFile(folder.file("err.kill")), "tarvenox: the display connection was lost\n");
 }
 
 }  // namespace

@@ -1,14 +1,21 @@
 // The window presenter under SDL's offscreen (or dummy) video driver: what it
 // presents, read back from the renderer, and what it does with its events.
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/syscall.h>
+#include <unistd.h>
 
 #include <cstdlib>
+#include <fstream>
+#include <thread>
 #include <cstring>
 #include <filesystem>
 #include <string>
 #include <vector>
 
 #include "platform/keyboard/keyboard.h"
+#include "platform/machine/presenter.h"
+#include "platform/machine/signals.h"
 #include "platform/machine/stop.h"
 #include "platform/presenters/window_copy.h"
 #include "platform/presenters/window_presenter.h"
@@ -258,6 +265,57 @@ TEST(WindowOpen, ABadScaleGivesOneLineAndTheDefault) {
     EXPECT_GE(presenter->scale(), 1);
     EXPECT_EQ(errors, "tarvenox: TARVENOX_SCALE=\"junk\" is not a whole number from 1 to 32; using " +
                           std::to_string(presenter->scale()) + "\n");
+}
+
+// The kernel's id of the window's thread (named tarvenox-window); 0 if none.
+pid_t windowThreadId() {
+    for (const auto& task : fs::directory_iterator("/proc/self/task")) {
+        std::ifstream comm(task.path() / "comm");
+        std::string name;
+        if (std::getline(comm, name) && name == "tarvenox-window") return std::stoi(task.path().filename().string());
+    }
+    return 0;
+}
+
+std::unique_ptr<WindowPresenter> dummyWindow() {
+    setenv("SDL_VIDEODRIVER", "dummy", 1);
+    WindowPresenter::Options options{1, false};
+    options.videoDriver = "dummy";
+    std::string whyNot;
+    return WindowPresenter::open(options, whyNot);
+}
+
+// The presenter ends from whichever thread ends it: a crash on the window's
+// own thread takes its normal course (no abort from a thread that cannot
+// join itself), the process's exit shuts it down, and so does another thread.
+TEST(WindowEnds, FromItsOwnThreadAtExitAndFromAnotherThread) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+#ifndef __SANITIZE_THREAD__
+    // A fault synchronises nothing: the clean-up reads the presenter slot on
+    // the faulting thread, which the thread sanitizer rightly reports.
+    EXPECT_EXIT(
+        {
+            installSignalHandlers();
+            setPresenter(dummyWindow());
+            const pid_t window = windowThreadId();
+            if (activePresenter() == nullptr || window == 0) std::_Exit(2);
+            syscall(SYS_tgkill, getpid(), window, SIGSEGV);
+            for (;;) pause();
+        },
+        testing::KilledBySignal(SIGSEGV), "");
+#endif
+    EXPECT_EXIT(
+        {
+            setPresenter(dummyWindow());
+            if (activePresenter() == nullptr) std::_Exit(2);
+            std::exit(3);
+        },
+        testing::ExitedWithCode(3), "");
+    std::unique_ptr<WindowPresenter> presenter = dummyWindow();
+    ASSERT_TRUE(presenter);
+    std::thread([&] { presenter.reset(); }).join();
+    EXPECT_EQ(windowThreadId(), 0);
+    unsetenv("SDL_VIDEODRIVER");
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -111,6 +112,27 @@ std::string compareScaled(const Image& window, const Image& frame, int scale) {
         }
     }
     return wrong == 0 ? "" : std::to_string(wrong) + " pixels differ; " + first;
+}
+
+// The part of an image at (left, top) of the given size.
+Image cropped(const Image& image, int left, int top, int width, int height) {
+    Image part{width, height, {}};
+    part.rgb.resize(static_cast<std::size_t>(width) * height * 3);
+    for (int y = 0; y < height; ++y)
+        std::copy_n(&image.rgb[(static_cast<std::size_t>(top + y) * image.width + left) * 3], width * 3,
+                    &part.rgb[static_cast<std::size_t>(y) * width * 3]);
+    return part;
+}
+
+// True when every pixel outside the rectangle is black.
+bool blackAround(const Image& image, int left, int top, int width, int height) {
+    for (int y = 0; y < image.height; ++y)
+        for (int x = 0; x < image.width; ++x) {
+            if (x >= left && x < left + width && y >= top && y < top + height) continue;
+            const unsigned char* p = &image.rgb[(static_cast<std::size_t>(y) * image.width + x) * 3];
+            if (p[0] != 0 || p[1] != 0 || p[2] != 0) return false;
+        }
+    return true;
 }
 
 bool haveTool(const char* name) {
@@ -413,6 +435,56 @@ TEST_F(WindowInX, ShowsTheCapturedScreenAtTheChosenScaleAndCopiesIt) {
     EXPECT_EQ(compareScaled(*copied, *mainScreen, 1), "");
 }
 
+// A GL context the server or the driver refuses: SDL's software renderer
+// draws the same picture, and nothing ends the program early.
+TEST_F(WindowInX, AFailingGlContextFallsBackToTheSoftwareRenderer) {
+    for (const auto& [name, value] : std::vector<std::pair<std::string, std::string>>{
+             {"LIBGL_ALWAYS_INDIRECT", "1"}, {"LIBGL_DRIVERS_PATH", "/nonexistent"}}) {
+        SCOPED_TRACE(name + "=" + value);
+        ProgramRun run(environment({{"TARVENOX_DISPLAY", "window"}, {"TARVENOX_SCALE", "1"}, {name, value}}));
+        ASSERT_TRUE(run.started());
+        const std::string window = findWindow(run.id());
+        ASSERT_FALSE(window.empty()) << "no window named TARVENOX appeared";
+        expectShowsMainScreen(window, 1);
+        press("Escape");
+        const Ending ending = run.waitForEnd(60s);
+        EXPECT_TRUE(ending.exited);
+        EXPECT_EQ(ending.code, 0);
+    }
+}
+
+// With no window manager (this server has none) full screen is the window
+// covering the display: 1920 x 1240 here, the picture at scale 3 in the
+// middle with black above and below; and back to the window as it was.
+TEST_F(WindowInX, FullScreenWithoutAWindowManagerFillsTheDisplayAndComesBack) {
+    ProgramRun run(environment({{"TARVENOX_DISPLAY", "window"}, {"TARVENOX_SCALE", "1"}}));
+    ASSERT_TRUE(run.started());
+    const std::string window = findWindow(run.id());
+    ASSERT_FALSE(window.empty()) << "no window named TARVENOX appeared";
+    expectShowsMainScreen(window, 1);
+    ASSERT_TRUE(mainScreen);
+    press("alt+Return");
+    std::string difference = "no screenshot";
+    const auto deadline = std::chrono::steady_clock::now() + 30s;
+    while (!difference.empty() && std::chrono::steady_clock::now() < deadline) {
+        if (auto shot = screenshot(window)) {
+            if (shot->width != 1920 || shot->height != 1240) {
+                difference = "the window is " + std::to_string(shot->width) + "x" + std::to_string(shot->height);
+            } else if (!blackAround(*shot, 0, 20, 1920, 1200)) {
+                difference = "not black around the picture";
+            } else {
+                difference = compareScaled(cropped(*shot, 0, 20, 1920, 1200), *mainScreen, 3);
+            }
+        }
+        if (!difference.empty()) std::this_thread::sleep_for(100ms);
+    }
+    EXPECT_EQ(difference, "") << "full screen";
+    press("alt+Return");
+    expectShowsMainScreen(window, 1);
+    press("Escape");
+    EXPECT_EQ(run.waitForEnd(60s).code, 0);
+}
+
 TEST_F(WindowInX, PauseBreaks) {
     ProgramRun run(environment({{"TARVENOX_DISPLAY", "window"}, {"TARVENOX_SCALE", "1"}}));
     ASSERT_TRUE(run.started());
@@ -424,6 +496,30 @@ TEST_F(WindowInX, PauseBreaks) {
     EXPECT_TRUE(ending.exited) << "still running after Pause";
     EXPECT_EQ(ending.code, 0);
     EXPECT_NE(ending.output.find("*Break*"), std::string::npos) << ending.output;
+}
+
+// The preload holds every X wake-up sent to the window on another connection
+// back until after the window could have been destroyed (in a sanitizer
+// build it is loaded before the sanitizer's runtime, which is allowed for).
+// The window's thread is woken through a pipe of its own, so no wake-up is
+// on its way to the server when the window goes.
+TEST_F(WindowInX, ShutdownNeverMeetsAWakeUpStillOnItsWay) {
+    const char* inherited = std::getenv("ASAN_OPTIONS");
+    const std::string asan = std::string(inherited ? inherited : "") + ":verify_asan_link_order=0";
+    for (int run = 0; run < 3; ++run) {
+        SCOPED_TRACE("run " + std::to_string(run));
+        ProgramRun program(environment({{"TARVENOX_DISPLAY", "window"}, {"TARVENOX_SCALE", "1"},
+                                        {"LD_PRELOAD", TARVENOX_BUILD_DIR "/delayed_wake_preload.so"},
+                                        {"ASAN_OPTIONS", asan}}));
+        ASSERT_TRUE(program.started());
+        const std::string window = findWindow(program.id());
+        ASSERT_FALSE(window.empty()) << "no window named TARVENOX appeared";
+        press("Pause");
+        const Ending ending = program.waitForEnd(60s);
+        EXPECT_TRUE(ending.exited) << "killed on the way out";
+        EXPECT_EQ(ending.code, 0);
+        EXPECT_NE(ending.output.find("*Break*"), std::string::npos) << ending.output;
+    }
 }
 
 TEST_F(WindowInX, TheCloseButtonBreaksAndThePromptDoesNotWait) {

@@ -11,6 +11,7 @@
 #include "platform/keyboard/key_source.h"
 #include "platform/keyboard/keyboard.h"
 #include "platform/keyboard/terminal_key_decoder.h"
+#include "platform/machine/signal_flag.h"
 
 namespace tarvenox {
 
@@ -38,8 +39,8 @@ struct KeyboardState {
 extern KeyboardState keyboardState;
 
 // The terminal in raw mode, -1 when none; read by the crash clean-up.
-extern volatile std::sig_atomic_t rawModeFd;
+extern SignalFlag rawModeFd;
 // Raw mode is given back while the process is stopped (job control).
-extern volatile std::sig_atomic_t rawModeSuspended;
+extern SignalFlag rawModeSuspended;
 
 }  // namespace tarvenox

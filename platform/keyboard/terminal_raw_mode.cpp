@@ -8,8 +8,8 @@
 #include "platform/keyboard/keyboard_state.h"
 
 namespace tarvenox {
-volatile std::sig_atomic_t rawModeFd = -1;
-volatile std::sig_atomic_t rawModeSuspended = 0;
+SignalFlag rawModeFd = -1;
+SignalFlag rawModeSuspended = 0;
 
 bool enterTerminalRawMode(int fd, bool keepQuitSignal) {
     if (rawModeFd >= 0) return true;

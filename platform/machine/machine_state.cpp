@@ -6,11 +6,11 @@ namespace tarvenox {
 
 MachineState machineState;
 
-volatile std::sig_atomic_t stopFlag = 0;
-volatile std::sig_atomic_t hangupFlag = 0;
-volatile std::sig_atomic_t presenterDue = 0;
-volatile std::sig_atomic_t stopSignalled = 0;
-volatile std::sig_atomic_t crashing = 0;
+SignalFlag stopFlag = 0;
+SignalFlag hangupFlag = 0;
+SignalFlag presenterDue = 0;
+SignalFlag stopSignalled = 0;
+SignalFlag crashing = 0;
 
 void resetMachine() {
     shutdownPresenter();

@@ -11,6 +11,7 @@
 #include "platform/machine/presenter.h"
 #include "platform/machine/program_end.h"
 #include "platform/machine/screen_shown.h"
+#include "platform/machine/signal_flag.h"
 #include "platform/machine/signals.h"
 #include "platform/machine/stop.h"
 #include "platform/machine/wake.h"
@@ -46,8 +47,8 @@ struct MachineState {
 extern MachineState machineState;
 
 // Raised from signal handlers, hence plain flags beside the record.
-extern volatile std::sig_atomic_t stopSignalled;  // a stop signal came: output may be dropped
-extern volatile std::sig_atomic_t crashing;       // the crash clean-up has begun
+extern SignalFlag stopSignalled;  // a stop signal came: output may be dropped
+extern SignalFlag crashing;       // the crash clean-up has begun
 
 // Flags down, hooks back to their defaults, the presenter shut down, the
 // frame clock stopped, the streams 0 and 1 again. Signal handlers stay.

@@ -4,8 +4,9 @@
 // presenter's own clock, which only raises presenterDue; the display
 // operations that write to the screen, pollKey and the STOP test call
 // servicePresenter, which costs one load and a branch when nothing is due.
-#include <csignal>
 #include <memory>
+
+#include "platform/machine/signal_flag.h"
 
 namespace tarvenox {
 
@@ -19,6 +20,9 @@ public:
     virtual void shutdown() = 0;
     // True when the user can no longer answer (window closed).
     virtual bool closed() const { return false; }
+    // True when the display itself went away (its connection lost): closed
+    // too, and a break then ends with exit code 1.
+    virtual bool lost() const { return false; }
     // True when keys typed at this presenter reach pollKey.
     virtual bool providesKeys() const { return false; }
     // With standard input redirected, keys come from it only: the presenter
@@ -38,7 +42,7 @@ public:
     virtual void resume() {}
 };
 
-extern volatile std::sig_atomic_t presenterDue;
+extern SignalFlag presenterDue;
 
 // The active presenter (none: nullptr). Takes ownership.
 void setPresenter(std::unique_ptr<Presenter> presenter);
@@ -48,7 +52,7 @@ Presenter* activePresenter();
 void runPresenter();
 
 inline void servicePresenter() {
-    if (presenterDue) [[unlikely]]
+    if (peekFlag(presenterDue)) [[unlikely]]
         runPresenter();
 }
 

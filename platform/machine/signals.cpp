@@ -23,7 +23,7 @@ void onStopSignal(int signalNumber) {
 }
 
 // Raised by the suspend handler until the process continues.
-volatile std::sig_atomic_t suspendedHere = 0;
+SignalFlag suspendedHere = 0;
 
 void takeTerminalAgain() {
     const JobControlHooks& hooks = machineState.hooks.jobControl;

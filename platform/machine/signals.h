@@ -6,7 +6,7 @@
 // presenter down and then takes its normal course. SIGTSTP from outside
 // (kill, a shell's suspend) gives the terminal back before the process stops,
 // and SIGCONT takes it again.
-#include <csignal>
+#include "platform/machine/signal_flag.h"
 
 namespace tarvenox {
 
@@ -28,6 +28,6 @@ struct JobControlHooks {
 JobControlHooks setJobControlHooks(JobControlHooks hooks);
 
 // Set by SIGHUP: nobody is left to answer the closing prompt.
-extern volatile std::sig_atomic_t hangupFlag;
+extern SignalFlag hangupFlag;
 
 }  // namespace tarvenox

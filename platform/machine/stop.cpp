@@ -13,7 +13,8 @@ BreakPath setBreakPath(BreakPath path) {
 void breakProgram() {
     stopFlag = 0;
     if (machineState.hooks.breakPath) machineState.hooks.breakPath();
-    endProgram(0);
+    const Presenter* presenter = activePresenter();
+    endProgram(presenter != nullptr && presenter->lost() ? 1 : 0);
 }
 
 }  // namespace tarvenox

@@ -2,20 +2,19 @@
 // The STOP key: a request only sets a flag; the flag is tested before each of
 // the program's steps and on every pass of the timed loops, so a break never
 // cuts an operation in half.
-#include <csignal>
-
 #include "platform/machine/presenter.h"
+#include "platform/machine/signal_flag.h"
 
 namespace tarvenox {
 
-extern volatile std::sig_atomic_t stopFlag;
+extern SignalFlag stopFlag;
 
 // Async-signal-safe.
 inline void requestStop() { stopFlag = 1; }
 
 inline bool stopRequested() {
     servicePresenter();
-    return stopFlag != 0;
+    return peekFlag(stopFlag) != 0;
 }
 
 // What a break does once its request is taken ("*Break*", the closing
@@ -25,7 +24,7 @@ using BreakPath = void (*)();
 BreakPath setBreakPath(BreakPath path);
 
 // Takes the request, runs the break path, then the end-of-program steps with
-// exit code 0. Ends the program.
+// exit code 0 (1 when the presenter's display was lost). Ends the program.
 [[noreturn]] void breakProgram();
 
 // The test before each step. Can end the program.

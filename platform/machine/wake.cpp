@@ -17,11 +17,11 @@ namespace tarvenox {
 namespace {
 
 // The pipe stays open for the life of the process, like the handlers.
-volatile std::sig_atomic_t wakeReadFd = -1;
-volatile std::sig_atomic_t wakeWriteFd = -1;
+SignalFlag wakeReadFd = -1;
+SignalFlag wakeWriteFd = -1;
 // A handler writes only while somebody waits, so the timed loops never pay
 // for a write on each frame tick.
-std::atomic<bool> waiting{false};
+SignalFlag waiting{0};
 
 bool flagsUp(bool dueEnds) { return stopFlag != 0 || hangupFlag != 0 || (dueEnds && presenterDue != 0); }
 
@@ -42,12 +42,11 @@ void drainPipe() {
 
 }  // namespace
 
-static_assert(std::atomic<bool>::is_always_lock_free, "the handlers touch it");
-
 void wakeWaiter() {
-    // Pairs with the fence in waitForWake: either the waiter sees the flag
-    // its handler raised, or the handler sees the waiter and writes.
-    std::atomic_thread_fence(std::memory_order_seq_cst);
+    // The flag was raised and waiting is read in one total order with the
+    // waiter's store and its reading of the flags (both sequentially
+    // consistent): either the waiter sees the flag, or this sees the waiter
+    // and writes.
     const int fd = wakeWriteFd;
     if (fd < 0 || !waiting.load()) return;
     const int saved = errno;
@@ -82,8 +81,7 @@ void waitHere(pollfd* fds, int count, int timeoutMs, bool dueEnds, bool handOver
     if (restClock) restFrameClock();
     const bool pipeOpen = openPipe();
     if (pipeOpen) watch[watched++] = pollfd{wakeReadFd, POLLIN, 0};
-    waiting.store(true);
-    std::atomic_thread_fence(std::memory_order_seq_cst);
+    waiting.store(1);
     if (pipeOpen) drainPipe();
     // Without the pipe a handler can still end the wait by interrupting
     // poll, only not in the moment between this test and the poll.
@@ -92,7 +90,7 @@ void waitHere(pollfd* fds, int count, int timeoutMs, bool dueEnds, bool handOver
         if (wait(watch, static_cast<nfds_t>(watched), timeoutMs) > 0)
             for (int i = 0; i < count; ++i) fds[i].revents = watch[i].revents;
     }
-    waiting.store(false);
+    waiting.store(0);
     if (restClock) wakeFrameClock();
 }
 

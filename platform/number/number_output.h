@@ -44,7 +44,8 @@ template <typename Unit>
     // reads it.
     ScreenModel& model = screenModel();
     const int row = model.cursor.row;
-    if (head != 0 && !presenterDue && writeWordAndBlankWithinRow(model, head, length)) [[likely]] {
+    if (head != 0 && !peekFlag(presenterDue) &&
+        writeWordAndBlankWithinRow(model, head, length)) [[likely]] {
         if (ending == Ending::lineEnd) {
             makeLineEndFromRow(model, row);
             model.version += 2;

@@ -6,8 +6,8 @@
 namespace tarvenox {
 
 // While one lives, whatever is written to standard error is thrown away;
-// the old standard error comes back when it goes. Where the descriptors
-// cannot be had it changes nothing. Never fails.
+// the old standard error comes back when it goes, or at endNow. Where the
+// descriptors cannot be had it changes nothing. Never fails. One at a time.
 class QuietStandardError {
 public:
     QuietStandardError();
@@ -15,8 +15,10 @@ public:
     QuietStandardError(const QuietStandardError&) = delete;
     QuietStandardError& operator=(const QuietStandardError&) = delete;
 
-private:
-    int saved = -1;
+    // The old standard error back at once, for a line of the program's own
+    // from the thread that holds the quiet (which may never end it itself).
+    // Nothing when none is held. Async-signal-safe.
+    static void endNow();
 };
 
 }  // namespace tarvenox

@@ -35,7 +35,7 @@ constexpr char enterSequence[] = "\x1b[?1049h\x1b[?25l\x1b[?7l\x1b[0m\x1b[H\x1b[
 // screen back.
 constexpr char restoreSequence[] = "\x1b[0m\x1b[H\x1b[2J\x1b[?7h\x1b[?25h\x1b[?1049l";
 
-volatile std::sig_atomic_t resized = 0;
+SignalFlag resized = 0;
 struct sigaction previousWinch {};
 bool winchInstalled = false;
 

@@ -10,6 +10,7 @@
 
 #include "platform/keyboard/terminal_key_decoder.h"
 #include "platform/machine/presenter.h"
+#include "platform/machine/signal_flag.h"
 #include "platform/presenters/terminal_cells.h"
 #include "platform/presenters/terminal_frame.h"
 
@@ -70,8 +71,8 @@ private:
     bool cursorShown_ = false;
     int cursorRow_ = 0, cursorColumn_ = 0;
 
-    volatile std::sig_atomic_t active_ = 0;
-    volatile std::sig_atomic_t suspended_ = 0;  // stopped, or continued in the background
+    SignalFlag active_ = 0;
+    SignalFlag suspended_ = 0;  // stopped, or continued in the background
     bool readsKeys_ = false;
     bool keysEnabled_ = true;
     bool hungUp_ = false;

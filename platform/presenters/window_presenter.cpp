@@ -3,6 +3,7 @@
 #include <SDL.h>
 #include <pthread.h>
 #include <signal.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
@@ -101,17 +102,58 @@ void WindowPresenter::shutdown() {
     if (!thread.joinable()) return;
     // A crash on the window's thread lands here through the crash clean-up:
     // that thread cannot wait for itself.
-    if (std::this_thread::get_id() == thread.get_id()) return;
+    if (std::this_thread::get_id() == windowThread.load()) {
+        thread.detach();
+        return;
+    }
+    bool sleepsForGood;
     {
-        std::lock_guard held(lock);
+        std::unique_lock held(lock);
         quitting = true;
         wakeWindowThread(true);
+        done.wait(held, [&] { return ended; });
+        sleepsForGood = abandoned;
     }
-    thread.join();
+    if (sleepsForGood)
+        thread.detach();
+    else
+        thread.join();
+}
+
+void WindowPresenter::displayLost(void* presenter) {
+    WindowPresenter& self = *static_cast<WindowPresenter*>(presenter);
+    // Lost while the window opened: the program's standard error back, and
+    // the reason goes to whoever asked for the window.
+    QuietStandardError::endNow();
+    const bool onWindowThread = std::this_thread::get_id() == self.windowThread.load();
+    std::unique_lock held(self.lock);
+    if (self.opened || !onWindowThread) {
+        constexpr char line[] = "tarvenox: the display connection was lost\n";
+        [[maybe_unused]] const ssize_t ignored = write(STDERR_FILENO, line, sizeof line - 1);
+    }
+    // Only the window's thread talks to the display; should any other meet
+    // the loss, it cannot be parked, and Xlib would exit.
+    if (!onWindowThread) _exit(1);
+    if (!self.opened) {
+        self.openFailed = true;
+        self.openError = "the display connection was lost";
+    } else {
+        self.isLost.store(true);
+        self.isClosed.store(true);
+        requestStop();
+        wakeWaiter();
+    }
+    self.eventsUp = false;
+    self.abandoned = true;
+    self.ended = true;
+    self.done.notify_all();
 }
 
 void WindowPresenter::run(const Options& options) {
-    const WindowSurfaceOptions surfaceOptions{options.scale, options.scaleSetting, options.videoDriver};
+    windowThread.store(std::this_thread::get_id());
+    WindowSurfaceOptions surfaceOptions{options.scale, options.scaleSetting, options.videoDriver};
+    surfaceOptions.onLost = &WindowPresenter::displayLost;
+    surfaceOptions.lostContext = this;
     std::string whyNot, warning;
     bool made;
     {
@@ -279,7 +321,7 @@ bool WindowPresenter::handOverForWait() {
 
 void WindowPresenter::wakeWindowThread(bool evenIfLingering) {
     if (!evenIfLingering && !sleepingLong.load()) return;  // it looks by itself within a frame
-    if (eventsUp && !wakePosted.exchange(true)) WindowSurface::wakeWaitingThread();
+    if (eventsUp && !wakePosted.exchange(true)) surface.wakeWaitingThread();
 }
 
 bool WindowPresenter::postSnapshot(bool mayWait) {

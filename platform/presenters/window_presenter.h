@@ -51,9 +51,11 @@ public:
     // Never waits for the window's thread beyond a short handover.
     void service() override;
     // Closes the window and joins its thread. From the window's own thread
-    // (a crash there) it only asks the thread to end.
+    // (a crash there) and after the display was lost it lets the thread go
+    // instead, and calls nothing of SDL. Safe from any thread, at any time.
     void shutdown() override;
     bool closed() const override { return isClosed.load(std::memory_order_relaxed); }
+    bool lost() const override { return isLost.load(std::memory_order_relaxed); }
     bool providesKeys() const override { return keysEnabled.load(std::memory_order_relaxed) && !closed(); }
     void setKeysEnabled(bool enabled) override { keysEnabled.store(enabled, std::memory_order_relaxed); }
     // Hands over the model as it is now. Waits for the handover only.
@@ -79,6 +81,9 @@ public:
 private:
     WindowPresenter();
     void run(const Options& options);  // the window's thread
+    // Inside Xlib, on the thread that met the lost connection: one line on
+    // standard error, the window closed, a STOP for the program.
+    static void displayLost(void* presenter);
     void pumpEvents();
     void applyHere(const WindowAction& action);
     void presentIfDue();
@@ -115,6 +120,7 @@ private:
     bool eventsUp = false;  // SDL's events exist: wakes may be posted
     bool quitting = false;
     bool opened = false, openFailed = false, ended = false;
+    bool abandoned = false;  // the display was lost: the thread sleeps in Xlib for good
     std::string openError, openWarning;
     const std::function<void()>* call = nullptr;
     std::uint64_t settleAsked = 0, settleDone = 0;
@@ -126,6 +132,8 @@ private:
     std::atomic<bool> wantsFrame{true};  // the window could present a new snapshot now
     std::atomic<bool> keysEnabled{true};
     std::atomic<bool> isClosed{false};
+    std::atomic<bool> isLost{false};
+    std::atomic<std::thread::id> windowThread{};
 
     // The program's thread alone.
     std::unique_ptr<ScreenModel> staging;  // the next snapshot, copied outside the lock

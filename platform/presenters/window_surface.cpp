@@ -1,7 +1,11 @@
 #include "platform/presenters/window_surface.h"
 
 #include <SDL.h>
+#include <fcntl.h>
+#include <poll.h>
+#include <unistd.h>
 
+#include <algorithm>
 #include <cstring>
 
 #include "platform/presenters/window_scale.h"
@@ -52,6 +56,7 @@ bool WindowSurface::create(const WindowSurfaceOptions& options, std::string& why
         return false;
     }
     initialised = true;
+    takeXErrors(options.onLost, options.lostContext);
     // With no display to reach, SDL settles on a driver that draws into
     // memory only: unless that driver was asked for by name, no window.
     const char* driver = SDL_GetCurrentVideoDriver();
@@ -73,8 +78,13 @@ bool WindowSurface::create(const WindowSurfaceOptions& options, std::string& why
         whyNot = sdlError("SDL cannot open a window");
         return false;
     }
+    connection = xConnectionFd(window);
+    const std::uint64_t errorsBefore = xErrorCount();
     renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED);
-    if (renderer != nullptr && drawsOnTheProcessor(renderer)) {
+    // A GL context that the server refused (errors while it was made) gives
+    // way to SDL's software renderer, as a GL that draws on the processor does.
+    settleXErrors();
+    if (renderer != nullptr && (xErrorCount() != errorsBefore || drawsOnTheProcessor(renderer))) {
         SDL_DestroyRenderer(renderer);
         renderer = nullptr;
     }
@@ -86,6 +96,23 @@ bool WindowSurface::create(const WindowSurfaceOptions& options, std::string& why
     if (renderer == nullptr) {
         whyNot = sdlError("SDL cannot draw into the window");
         return false;
+    }
+    SDL_RendererInfo info{};
+    if (SDL_GetRendererInfo(renderer, &info) == 0 && info.name != nullptr) drawnBy = info.name;
+    // On X the window's thread sleeps on the connection and a pipe of its own
+    // (the renderer may have made the window anew: its id is known now).
+    if (connection >= 0) {
+        int ends[2];
+        if (pipe2(ends, O_NONBLOCK | O_CLOEXEC) == 0) {
+            wakeRead = ends[0];
+            wakeWrite = ends[1];
+            xWindow = xWindowId(window);
+            watchXWindow(xWindow);
+            // The X events themselves, for the one that says the window was destroyed.
+            SDL_EventState(SDL_SYSWMEVENT, SDL_ENABLE);
+        } else {
+            connection = -1;
+        }
     }
     // Square pixels: whole-number enlargement, black borders around it.
     SDL_RenderSetLogicalSize(renderer, screenWidth, screenHeight);
@@ -128,26 +155,64 @@ void WindowSurface::destroy() {
     renderer = nullptr;
     window = nullptr;
     if (initialised) {
+        giveXErrorsBack();
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
         SDL_Quit();
         initialised = false;
     }
+    for (int* end : {&wakeRead, &wakeWrite}) {
+        if (*end >= 0) close(*end);
+        *end = -1;
+    }
+    connection = -1;
+    xWindow = 0;
+    gone = goneTold = filledByHand = false;
+    drawnBy.clear();
 }
 
-bool WindowSurface::pollEvent(SDL_Event& event) { return window != nullptr && SDL_PollEvent(&event) != 0; }
+bool WindowSurface::pollEvent(SDL_Event& event) {
+    if (window == nullptr) return false;
+    while (SDL_PollEvent(&event) != 0) {
+        if (event.type != SDL_SYSWMEVENT) return true;
+        if (isXDestroyOf(event, xWindow)) gone = true;
+    }
+    if (!gone && xWindowGone()) gone = true;
+    if (!gone || goneTold) return false;
+    goneTold = true;
+    event = SDL_Event{};
+    event.type = SDL_WINDOWEVENT;
+    event.window.event = SDL_WINDOWEVENT_CLOSE;
+    return true;
+}
 
 bool WindowSurface::waitEvent(SDL_Event& event, unsigned timeoutMs) {
-    return window != nullptr && SDL_WaitEventTimeout(&event, static_cast<int>(timeoutMs)) != 0;
+    if (window == nullptr) return false;
+    if (connection < 0) return SDL_WaitEventTimeout(&event, static_cast<int>(timeoutMs)) != 0;
+    // SDL has read everything the connection held once the queue is empty;
+    // anything later makes the descriptor readable.
+    if (pollEvent(event)) return true;
+    pollfd ready[2] = {{connection, POLLIN, 0}, {wakeRead, POLLIN, 0}};
+    if (poll(ready, 2, static_cast<int>(timeoutMs)) > 0 && ready[1].revents != 0) {
+        char bytes[64];
+        while (read(wakeRead, bytes, sizeof bytes) > 0) {
+        }
+    }
+    return pollEvent(event);
 }
 
 void WindowSurface::wakeWaitingThread() {
+    if (wakeWrite >= 0) {
+        const char byte = 1;
+        [[maybe_unused]] const ssize_t ignored = write(wakeWrite, &byte, 1);  // a full pipe wakes as well
+        return;
+    }
     SDL_Event wake{};
     wake.type = SDL_USEREVENT;
     SDL_PushEvent(&wake);
 }
 
 void WindowSurface::draw(const ScreenModel& model, bool blinkLit) {
-    if (renderer == nullptr) return;
+    if (renderer == nullptr || gone) return;
     composeFrame(model, blinkLit, frame.data());
     SDL_UpdateTexture(texture, nullptr, frame.data(), screenWidth * 3);
     SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
@@ -156,11 +221,11 @@ void WindowSurface::draw(const ScreenModel& model, bool blinkLit) {
 }
 
 void WindowSurface::present() {
-    if (renderer != nullptr) SDL_RenderPresent(renderer);
+    if (renderer != nullptr && !gone) SDL_RenderPresent(renderer);
 }
 
 bool WindowSurface::readBack(std::vector<std::uint8_t>& rgb, int& width, int& height) {
-    if (renderer == nullptr) return false;
+    if (renderer == nullptr || gone) return false;
     // The viewport in the window's pixels; read before the present.
     SDL_Rect viewport{};
     float scaleX = 1, scaleY = 1;
@@ -175,15 +240,35 @@ bool WindowSurface::readBack(std::vector<std::uint8_t>& rgb, int& width, int& he
 }
 
 void WindowSurface::toggleFullScreen() {
-    if (window != nullptr) SDL_SetWindowFullscreen(window, fullScreen() ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+    if (window == nullptr || gone) return;
+    // Without a window manager nobody acts on SDL's request for full screen
+    // (the window would keep its size while SDL draws for the whole
+    // display): the window itself then covers the display, and goes back.
+    if (filledByHand || (connection >= 0 && !fullScreen() && !xWindowManagerRunning())) {
+        if (filledByHand) {
+            SDL_SetWindowSize(window, windowed.w, windowed.h);
+            SDL_SetWindowPosition(window, windowed.x, windowed.y);
+            filledByHand = false;
+            return;
+        }
+        SDL_Rect display{};
+        if (SDL_GetDisplayBounds(std::max(SDL_GetWindowDisplayIndex(window), 0), &display) != 0) return;
+        SDL_GetWindowPosition(window, &windowed.x, &windowed.y);
+        SDL_GetWindowSize(window, &windowed.w, &windowed.h);
+        SDL_SetWindowPosition(window, display.x, display.y);
+        SDL_SetWindowSize(window, display.w, display.h);
+        filledByHand = true;
+        return;
+    }
+    SDL_SetWindowFullscreen(window, fullScreen() ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
 }
 
 bool WindowSurface::fullScreen() const {
-    return window != nullptr && (SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+    return window != nullptr && (filledByHand || (SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0);
 }
 
 void WindowSurface::hide() {
-    if (window != nullptr) SDL_HideWindow(window);
+    if (window != nullptr && !gone) SDL_HideWindow(window);
 }
 
 std::uint64_t WindowSurface::ticksMs() { return SDL_GetTicks64(); }

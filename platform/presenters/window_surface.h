@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/presenters/window_x_connection.h"
 #include "platform/screen/screen_model.h"
 
 struct SDL_Window;
@@ -20,6 +21,8 @@ struct WindowSurfaceOptions {
     int scale = 0;             // 0: the scale setting, else the largest that fits the desktop
     std::string scaleSetting;  // TARVENOX_SCALE
     std::string videoDriver;   // SDL_VIDEODRIVER as the user asked for it
+    DisplayLostHandler onLost = nullptr;  // the display's connection lost (X)
+    void* lostContext = nullptr;
 };
 
 class WindowSurface {
@@ -30,14 +33,18 @@ public:
     bool create(const WindowSurfaceOptions& options, std::string& whyNot, std::string& warning);
     void destroy();
 
-    // The next queued event; false when there is none. Never waits.
+    // The next queued event; false when there is none. Never waits. A window
+    // that another client destroyed comes as SDL's close event.
     bool pollEvent(SDL_Event& event);
-    // The next event, waiting for it at most timeoutMs; false when none came.
-    // Sleeps on the display's connection, so an idle window costs no wake-ups.
+    // The next event, waiting for it at most timeoutMs; false when none came
+    // (or the wait was woken). Sleeps on the display's connection, so an idle
+    // window costs no wake-ups.
     bool waitEvent(SDL_Event& event, unsigned timeoutMs);
     // From any thread, while the surface is made: ends the window thread's
-    // waitEvent at once, or its next one (an event that means nothing).
-    static void wakeWaitingThread();
+    // waitEvent at once, or its next one. On X through a pipe of the
+    // window's own, never through the display: a wake-up sent to the server
+    // on another connection could reach it after the window was destroyed.
+    void wakeWaitingThread();
     // Composes the model into the renderer's back buffer.
     void draw(const ScreenModel& model, bool blinkLit);
     void present();
@@ -50,6 +57,8 @@ public:
     void hide();
 
     int scale() const { return frameScale; }
+    // Which renderer draws ("opengl", "software", ...); empty before create.
+    const std::string& rendererName() const { return drawnBy; }
     // Milliseconds since SDL started, and a fine clock in milliseconds.
     static std::uint64_t ticksMs();
     static double preciseMs();
@@ -61,6 +70,18 @@ private:
     std::vector<std::uint8_t> frame;
     int frameScale = 1;
     bool initialised = false;
+    std::string drawnBy;
+    // On X: the display's connection, the wake-up pipe and the window's id.
+    int connection = -1;
+    int wakeRead = -1, wakeWrite = -1;
+    unsigned long xWindow = 0;
+    bool gone = false;  // destroyed by another client: nothing more is drawn
+    bool goneTold = false;
+    // Full screen made by hand (no window manager) and the window's place before.
+    bool filledByHand = false;
+    struct {
+        int x = 0, y = 0, w = 0, h = 0;
+    } windowed;
 };
 
 }  // namespace tarvenox

@@ -124,7 +124,7 @@ namespace {
 }  // namespace
 
 TARVENOX_ENTRY void writeText(std::string_view shiftJis) {
-    if (presenterDue) [[unlikely]]
+    if (peekFlag(presenterDue)) [[unlikely]]
         return writeTextServing(shiftJis);
     if (shiftJis.empty()) return;
     ScreenModel& model = screenModel();
@@ -141,7 +141,7 @@ TARVENOX_ENTRY void lineEnd() {
 }
 
 void screen::printTextGeneral(std::string_view shiftJis) {
-    if (presenterDue) [[unlikely]]
+    if (peekFlag(presenterDue)) [[unlikely]]
         return printTextServing(shiftJis);
     ScreenModel& model = screenModel();
     changed(model);

@@ -128,8 +128,8 @@ namespace screen {
 [[gnu::always_inline]] inline bool printWideCharacterWithinRow(std::string_view text) {
     ScreenModel& model = screenModel();
     const int start = model.cursor.column;
-    if (presenterDue || text.size() != 2 || !isLeadByte(static_cast<std::uint8_t>(text[0])) || model.mode == 87 ||
-        start >= textColumns) [[unlikely]]
+    if (peekFlag(presenterDue) || text.size() != 2 ||
+        !isLeadByte(static_cast<std::uint8_t>(text[0])) || model.mode == 87 || start >= textColumns) [[unlikely]]
         return false;
     ++model.version;
     const int row = model.cursor.row;
