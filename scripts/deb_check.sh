@@ -6,10 +6,18 @@
 
 # Debian's checker with no error and no warning; its pedantic and
 # informational tags are printed for the record and do not fail.
+# Debian 13's lintian also runs the AppStream validator over the package,
+# which asks for a homepage the project has no address for yet; the package
+# check validates the metainfo itself (letting through only that note and the
+# one for the developer), so lintian's run of it is left out where lintian
+# has it (Debian 12's does not know the tag).
 lintianClean() {
-  local deb=$1
+  local deb=$1 suppressed=()
   echo "lintian: $deb"
-  lintian --pedantic --info --fail-on error,warning "$deb" ||
+  if lintian-explain-tags appstream-metadata-validation-failed >/dev/null 2>&1; then
+    suppressed=(--suppress-tags appstream-metadata-validation-failed)
+  fi
+  lintian --pedantic --info --fail-on error,warning "${suppressed[@]}" "$deb" ||
     { echo "lintian finds errors or warnings in $deb" >&2; exit 1; }
 }
 
