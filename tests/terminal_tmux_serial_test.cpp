@@ -187,7 +187,7 @@ TEST_F(TerminalInTmux, BreakBySignalShowsItsMessageAfterTheEnd) {
     waitFor("TARVENOX  Ver1.50");
     const pid_t pid = programPid();
     ASSERT_GT(pid, 0);
-    ASSERT_EQ(kill(pid, SIGTERM), 0);
+    ASSERT_EQ(kill(pid, SIGINT), 0);
     waitFor("何かキーを押してください");
     // The prompt discards what is typed during its pause: a key until it ends.
     auto lines = waitFor("terminal:", [&] { keys("x"); });
@@ -197,6 +197,26 @@ TEST_F(TerminalInTmux, BreakBySignalShowsItsMessageAfterTheEnd) {
     EXPECT_NE(shown.find("exit code 0"), std::string::npos) << shown;
     EXPECT_NE(shown.find("terminal: icanon echo"), std::string::npos) << shown;
     EXPECT_EQ(shown.find("TARVENOX  Ver1.50"), std::string::npos) << shown;
+}
+
+// An end asked for from outside (`timeout`, `systemctl stop`, a closed
+// session) waits for nobody: "*Break*", the terminal back, exit 0.
+TEST_F(TerminalInTmux, TerminateAndHangUpEndWithoutThePrompt) {
+    for (const int signal : {SIGTERM, SIGHUP}) {
+        SCOPED_TRACE(strsignal(signal));
+        server->restart();
+        fs::remove(folder / "pid");
+        start(80, 25);
+        waitFor("TARVENOX  Ver1.50");
+        const pid_t pid = programPid();
+        ASSERT_GT(pid, 0);
+        ASSERT_EQ(kill(pid, signal), 0);
+        const std::string shown = joined(waitFor("terminal:"));
+        EXPECT_NE(shown.find("*Break*"), std::string::npos) << shown;
+        EXPECT_EQ(shown.find("何かキー"), std::string::npos) << shown;
+        EXPECT_NE(shown.find("exit code 0"), std::string::npos) << shown;
+        EXPECT_NE(shown.find("terminal: icanon echo"), std::string::npos) << shown;
+    }
 }
 
 TEST_F(TerminalInTmux, CrashSignalRestoresTheTerminal) {
@@ -248,6 +268,60 @@ TEST_F(TerminalInTmux, SuspendGivesTheShellItsTerminalAndForegroundTakesItBack) 
     keys("Escape");
     lines = waitFor("after fg 0");
     EXPECT_EQ(alternateScreen(), "0") << joined(lines);
+}
+
+// Suspended and continued in the background, the program no longer owns the
+// terminal: SIGTERM ends it there without a prompt, without writing to the
+// shell's screen and without touching its modes; SIGTTOU never stops it.
+TEST_F(TerminalInTmux, EndedInTheBackgroundLeavesTheShellsTerminalAlone) {
+    for (const char* display : {"terminal", "none"}) {
+        SCOPED_TRACE(display);
+        server->restart();
+        fs::remove(folder / "pid");
+        startShell();
+        waitFor("ready$");
+        // TOSTOP: a write from the background would stop the job.
+        keys("'stty tostop' Enter");
+        keys("\"sh -c 'echo \\$\\$ > " + (folder / "pid").string() + "; TARVENOX_DISPLAY=" + display + " exec " +
+             TARVENOX_BINARY + "'\" Enter");
+        if (std::string(display) == "terminal") waitFor("TARVENOX  Ver1.50");
+        pid_t pid = 0;
+        for (int rounds = 0; rounds < 400 && pid <= 0; ++rounds) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+            pid = programPid();
+        }
+        ASSERT_GT(pid, 0);
+        ASSERT_EQ(kill(pid, SIGTSTP), 0);
+        waitFor("Stopped");
+        keys("bg Enter");
+        keys("'echo marker-$((6*7))' Enter");
+        waitFor("marker-42");
+        ASSERT_EQ(kill(pid, SIGTERM), 0);
+        // Ended (or a zombie the shell has not reaped yet), never stopped.
+        char state = '?';
+        for (int rounds = 0; rounds < 400; ++rounds) {
+            std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+            std::string line;
+            if (!std::getline(stat, line)) {
+                state = 'X';
+                break;
+            }
+            state = line[line.rfind(')') + 2];
+            if (state == 'Z' || state == 'T') break;
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        }
+        EXPECT_TRUE(state == 'X' || state == 'Z') << "process state " << state;
+        keys("'echo status-after' Enter");
+        const auto lines = waitFor("status-after");
+        const std::string shown = joined(lines);
+        EXPECT_EQ(alternateScreen(), "0") << shown;
+        EXPECT_NE(shown.find("marker-42"), std::string::npos) << "the shell's screen was cleared:\n" << shown;
+        EXPECT_EQ(shown.find("*Break*"), std::string::npos) << shown;
+        EXPECT_EQ(shown.find("何かキー"), std::string::npos) << shown;
+        keys("\"echo modes: \\$(stty -a | tr ' ;' '\\n\\n' | grep -x -e icanon -e echo | tr '\\n' ' ')\" Enter");
+        waitFor("modes: icanon echo");
+        if (state != 'X' && state != 'Z') kill(pid, SIGKILL);
+    }
 }
 
 TEST_F(TerminalInTmux, SmallPaneShowsTheNoticeUntilItGrows) {

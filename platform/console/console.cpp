@@ -85,7 +85,11 @@ void consoleLineEnd() {
 }
 
 void closingPrompt() {
-    if (inputRedirected() || outputRedirected() || hangupFlag) return;
+    // Nobody to answer: keys from a redirected input (a device such as
+    // /dev/null included), output redirected, a hang-up or an end asked for.
+    if (inputRedirected() || keySource() == KeySource::redirectedInput || outputRedirected() || hangupFlag) return;
+    // A job in the background cannot be answered either.
+    if (inBackgroundOf(programInput()) || inBackgroundOf(programOutput())) return;
     consoleLineEnd();
     consoleWrite(closingPromptText);
     // A STOP now, or one that came during the report, only ends the wait
@@ -106,6 +110,8 @@ std::string consoleTranscript() { return shiftJisToUtf8(transcript); }
 
 void writeConsoleToOutput() {
     if (transcriptWritten >= transcript.size()) return;
+    // From the background the terminal is the shell's: its screen stays as it is.
+    if (inBackgroundOf(programOutput())) return;
     std::string text = shiftJisToUtf8(std::string_view(transcript).substr(transcriptWritten));
     transcriptWritten = transcript.size();
     if (text.back() != '\n') text.push_back('\n');

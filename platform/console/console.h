@@ -13,8 +13,9 @@ void consoleWrite(std::string_view shiftJis);
 void consoleLineEnd();
 
 // "何かキーを押してください" and a wait for one key, unless standard input or
-// output is redirected or the terminal hung up. A STOP during it only ends
-// the wait.
+// output is redirected (keys from /dev/null included), the terminal hung up
+// or the end was asked for from outside (SIGTERM). A STOP during it only
+// ends the wait.
 void closingPrompt();
 
 // The transcript emptied and nothing written out yet (start-up, tests).

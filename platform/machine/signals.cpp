@@ -16,7 +16,9 @@ namespace tarvenox {
 namespace {
 
 void onStopSignal(int signalNumber) {
-    if (signalNumber == SIGHUP) hangupFlag = 1;
+    // An end asked for from outside (systemctl stop, timeout, a closed
+    // session) has nobody to answer the closing prompt.
+    if (signalNumber == SIGHUP || signalNumber == SIGTERM) hangupFlag = 1;
     noteStopSignal();
     requestStop();
     wakeWaiter();
@@ -104,6 +106,11 @@ JobControlHooks setJobControlHooks(JobControlHooks hooks) {
     JobControlHooks previous = machineState.hooks.jobControl;
     machineState.hooks.jobControl = hooks;
     return previous;
+}
+
+void ignoreTerminalStops() {
+    handle(SIGTTOU, SIG_IGN, 0);
+    handle(SIGTTIN, SIG_IGN, 0);
 }
 
 void installSignalHandlers() {

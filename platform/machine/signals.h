@@ -1,6 +1,7 @@
 #pragma once
 // Signals at start-up: SIGINT, SIGTERM, SIGHUP (and SIGQUIT, the raw
-// terminal's Ctrl+\) request a STOP and nothing else; SIGPIPE is ignored so
+// terminal's Ctrl+\) request a STOP and nothing else (SIGTERM and SIGHUP
+// without the closing prompt); SIGPIPE is ignored so
 // a closed standard output cannot end the program; a crash (SIGSEGV,
 // SIGBUS, SIGILL, SIGFPE, SIGABRT) runs the crash clean-up, shuts the
 // presenter down and then takes its normal course. SIGTSTP from outside
@@ -27,7 +28,12 @@ struct JobControlHooks {
 };
 JobControlHooks setJobControlHooks(JobControlHooks hooks);
 
-// Set by SIGHUP: nobody is left to answer the closing prompt.
+// The way out of a job in the background: SIGTTOU (and SIGTTIN) can no
+// longer stop the process on its last steps. Async-signal-safe.
+void ignoreTerminalStops();
+
+// Set by SIGHUP and SIGTERM, or when the terminal went away: nobody is left
+// to answer the closing prompt.
 extern volatile std::sig_atomic_t hangupFlag;
 
 }  // namespace tarvenox

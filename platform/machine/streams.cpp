@@ -49,6 +49,11 @@ bool isRedirected(int fd) {
     return S_ISREG(status.st_mode) || S_ISFIFO(status.st_mode) || S_ISSOCK(status.st_mode);
 }
 
+bool inBackgroundOf(int fd) {
+    const pid_t group = tcgetpgrp(fd);
+    return group >= 0 && group != getpgrp();
+}
+
 void noteStopSignal() { stopSignalled = 1; }
 
 bool writeAll(int fd, const char* text, unsigned long length) {

@@ -18,6 +18,12 @@ void guardStandardStreams();
 bool inputRedirected();
 bool outputRedirected();
 
+// True when fd is a terminal whose foreground process group is another's
+// (this job was sent to the background): the terminal's screen and modes are
+// the shell's then, so nothing is written to it or set on it. False for
+// anything that is not a terminal. Async-signal-safe.
+bool inBackgroundOf(int fd);
+
 // Writes all of text, retrying after EINTR and waiting while the descriptor
 // is full; gives up on any other error (a closed pipe must not end the
 // program). Once a stop signal has come, output that nobody takes within a

@@ -124,7 +124,9 @@ void TerminalPresenter::shutdown() {
     if (!active_) return;
     active_ = 0;
     // The terminal first: on the crash path nothing after this may matter.
-    if (!outputBroken_) writeAll(options_.outputFd, restoreSequence, sizeof restoreSequence - 1);
+    // Stopped or in the background the shell's screen is shown: nothing on it.
+    if (!outputBroken_ && !suspended_ && !inBackgroundOf(options_.outputFd))
+        writeAll(options_.outputFd, restoreSequence, sizeof restoreSequence - 1);
     if (readsKeys_) leaveTerminalRawMode();
     removeResizeHandler();
     if (clockStarted_) {
