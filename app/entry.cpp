@@ -41,8 +41,10 @@ int programEntry(int argc, char** argv, char** envp, const PresenterFactories& f
     // asking for it expects.
     if (const CommandLineAnswer answer = commandLineAnswer(settings.arguments); answer != CommandLineAnswer::none) {
         const std::string text = answerText(answer);
-        writeAll(programOutput(), text.data(), text.size());
-        return 0;
+        if (writeAll(programOutput(), text.data(), text.size())) return 0;
+        // As GNU programs do: an answer that could not be written fails.
+        reportOutputError();
+        return 1;
     }
     UnitChoice unit = chooseUnit(settings.no87);
     if (!unit.echo.empty()) {

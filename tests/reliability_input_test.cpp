@@ -162,6 +162,63 @@ TEST(ReliabilityNo87, LostStandardOutputDoesNotStopTheRun) {
     }
 }
 
+// Standard output on a full disk: the lost output is one line on standard
+// error at the end; --help and --version fail with exit 1, as GNU programs
+// do. A closed pipe is no error: nobody wanted the output.
+TEST(ReliabilityOutput, AWriteErrorOnStandardOutputIsOneLineAtTheEnd) {
+    struct Case {
+        const char* what;
+        std::vector<std::string> environment, arguments;
+        bool brokenPipe;
+        bool signalled;  // ended by SIGTERM once the main screen waits ("*Break*" goes out)
+        int exitCode;
+        bool line;
+    };
+    const std::vector<Case> cases = {
+        {"the NO87 echo", {headless, "NO87=echo"}, {}, false, false, 0, true},
+        {"the break's line", {headless}, {}, false, true, 0, true},
+        {"--help", {}, {"--help"}, false, false, 1, true},
+        {"--version", {}, {"--version"}, false, false, 1, true},
+        {"--help into a closed pipe", {}, {"--help"}, true, false, 1, false},
+        {"the NO87 echo into a closed pipe", {headless, "NO87=echo"}, {}, true, false, 0, false},
+        {"nothing written", {headless}, {}, false, false, 0, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        e2e::TempFolder captures;
+        std::vector<std::string> environment = c.environment;
+        environment.push_back("TARVENOX_CAPTURE=" + captures.path());
+        SpawnOptions setup = options(environment, c.arguments);
+        if (!c.brokenPipe) {
+            setup.output = Stream::file;
+            setup.outputFile = "/dev/full";
+        }
+        e2e::Spawned child = e2e::spawn(setup);
+        if (c.brokenPipe) {
+            close(child.output);
+            child.output = -1;
+        }
+        if (c.signalled) {
+            ASSERT_TRUE(e2e::waitForFile(captures.file("0001.json")));
+            kill(child.pid, SIGTERM);
+        } else {
+            e2e::send(child, "\x1b");
+            e2e::closeInput(child);
+        }
+        Ended end = e2e::finish(child);
+        EXPECT_TRUE(end.inTime);
+        EXPECT_EQ(end.signal, 0);
+        EXPECT_EQ(end.exitCode, c.exitCode);
+        if (c.line) {
+            EXPECT_TRUE(e2e::oneLine(end.errors)) << end.errors;
+            EXPECT_NE(end.errors.find("standard output"), std::string::npos) << end.errors;
+            EXPECT_NE(end.errors.find(std::strerror(ENOSPC)), std::string::npos) << end.errors;
+        } else {
+            EXPECT_EQ(end.errors, "");
+        }
+    }
+}
+
 TEST(ReliabilityInput, RandomBytesEndAtTheEndOfTheInput) {
     std::mt19937 random(20261220);
     std::string bytes(64 * 1024, '\0');

@@ -37,6 +37,8 @@ void runEndSteps() {
         endingState.stepsDone = 4;
         resetArithmeticUnit();
     }
+    // Output that was lost is said where it can still be seen.
+    reportOutputError();
     endingState.stepsDone = 0;
 }
 

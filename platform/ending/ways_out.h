@@ -15,7 +15,8 @@ void installWaysOut();
 // The end-of-program steps, each run once even when one of them fails and
 // the way out starts again: the report's kept lines written, the screen
 // shown (the capture), presenter shut down, keyboard given back, console
-// output repeated on standard output, arithmetic unit reset.
+// output repeated on standard output, arithmetic unit reset, and last one
+// line on standard error if standard output could not be written.
 void runEndSteps();
 
 // The break path after the request is taken: type-ahead discarded,

@@ -86,6 +86,7 @@ struct SpawnOptions {
     Stream input = Stream::pipe;
     Stream output = Stream::pipe;  // terminal only together with input terminal
     std::string inputFile;         // with input file
+    std::string outputFile;        // with output file: written, not truncated (/dev/full)
 };
 
 inline SpawnOptions options(std::vector<std::string> environment, std::vector<std::string> arguments = {}) {
@@ -149,6 +150,10 @@ inline Spawned spawn(const SpawnOptions& options) {
         }
         if (options.output == Stream::pipe) dup2(out[1], 1);
         if (options.output == Stream::closed) close(1);
+        if (options.output == Stream::file) {
+            const int fd = open(options.outputFile.c_str(), O_WRONLY);
+            dup2(fd, 1);
+        }
         dup2(err[1], 2);
         signal(SIGPIPE, SIG_DFL);
         execve(argv[0], argv.data(), envp.data());
