@@ -1,5 +1,6 @@
 // Bad settings of the window, in a real X server (Xvfb through xvfb-run): a
-// scale that is not a whole number from 1 up gives one line and the default;
+// scale that is not a whole number from 1 up, or larger than the screen can
+// show, gives one line and the default;
 // a closed standard input leaves the keys to the window.
 #include <gtest/gtest.h>
 
@@ -41,12 +42,13 @@ TEST_F(ReliabilityWindow, BadScaleGivesOneLineAndTheDefault) {
     // Each value in a window of its own, ended by Escape from the pipe; then
     // the window without a setting, for the default it chose.
     const std::string script =
-        "n=0; for s in 0 -3 junk 1.5 33; do n=$((n+1)); "
+        "n=0; for s in 0 -3 junk 1.5 33 16; do n=$((n+1)); "
         "printf '\\033' | TARVENOX_DISPLAY=window TARVENOX_SCALE=\"$s\" \"$1\" >\"$2/out.$n\" 2>\"$2/err.$n\"; "
         "echo $? >\"$2/rc.$n\"; done";
     ASSERT_TRUE(inX(script, folder)) << e2e::readFile(folder.file("script.out"));
-    const char* values[] = {"0", "-3", "junk", "1.5", "33"};
-    for (int n = 1; n <= 5; ++n) {
+    // 16 would be 10240 x 6400 pixels: larger than the screen can show.
+    const char* values[] = {"0", "-3", "junk", "1.5", "33", "16"};
+    for (int n = 1; n <= 6; ++n) {
         const std::string value = values[n - 1];
         SCOPED_TRACE("TARVENOX_SCALE=" + value);
         EXPECT_EQ(e2e::readFile(folder.file("rc." + std::to_string(n))), "0\n");
