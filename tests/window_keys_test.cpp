@@ -169,14 +169,14 @@ TEST(WindowScale, TakesAWholeNumberThatFitsFromTheSetting) {
         int scale;
         const char* warning;  // "": none
     };
-    const std::string notWhole = "is not a whole number from 1 to 32; using the largest scale that fits, as when unset";
+    const std::string notWhole = "is not a whole number from 1 to 32";
     const Case cases[] = {
         {nullptr, 3, 0, ""},
         {"", 3, 0, ""},
         {"2", 3, 2, ""},
         {"3", 3, 3, ""},
-        {"4", 3, 0, "is larger than the screen can show (at most 3); using the largest scale that fits"},
-        {"16", 1, 0, "is larger than the screen can show (at most 1); using the largest scale that fits"},
+        {"4", 3, 0, "is larger than the screen can show (at most 3)"},
+        {"16", 1, 0, "is larger than the screen can show (at most 1)"},
         {"16", 0, 16, ""},
         {"32", 0, 32, ""},
         {"0", 2, 0, notWhole.c_str()},

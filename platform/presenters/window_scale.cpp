@@ -24,13 +24,11 @@ int chooseScale(const char* setting, int fitting, std::string& warning) {
     }
     const std::string named = "tarvenox: TARVENOX_SCALE=\"" + printableSetting(setting) + "\" ";
     if (!whole || value < 1 || value > largestScale) {
-        warning = named + "is not a whole number from 1 to " + std::to_string(largestScale) +
-                  "; using the largest scale that fits, as when unset";
+        warning = named + "is not a whole number from 1 to " + std::to_string(largestScale);
         return 0;
     }
     if (fitting > 0 && value > fitting) {
-        warning = named + "is larger than the screen can show (at most " + std::to_string(fitting) +
-                  "); using the largest scale that fits";
+        warning = named + "is larger than the screen can show (at most " + std::to_string(fitting) + ")";
         return 0;
     }
     return value;

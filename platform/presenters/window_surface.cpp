@@ -116,6 +116,7 @@ bool WindowSurface::create(const WindowSurfaceOptions& options, std::string& why
             SDL_SetWindowPosition(window, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
         }
     }
+    if (!warning.empty()) warning += "; using " + std::to_string(frameScale);
     return true;
 }
 
