@@ -53,6 +53,10 @@ int programEntry(int argc, char** argv, char** envp, const PresenterFactories& f
     }
     selectArithmeticMode(unit.mode);
 
+    // The settings' own lines come before a presenter can cover the terminal.
+    if (settings.capture && !settings.capture->empty()) initCapture(settings.capture->c_str());
+    initReport(settingText(settings.report));
+
     DisplayChoice display =
         chooseDisplay(currentDisplaySituation(settings), settings, factories.window, factories.terminal);
     if (!display.ok) {
@@ -63,8 +67,6 @@ int programEntry(int argc, char** argv, char** envp, const PresenterFactories& f
     setPresenter(std::move(display.presenter));
     chooseKeySource();
 
-    if (settings.capture && !settings.capture->empty()) initCapture(settings.capture->c_str());
-    initReport(settingText(settings.report));
     loadTimeZone();
     setCommandLine(settings.arguments);
 

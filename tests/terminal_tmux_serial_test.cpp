@@ -74,11 +74,12 @@ protected:
     // A shell in the pane prints a line, runs the program (whose shell
     // writes its process id, then becomes the program), prints its exit code
     // and the terminal's line settings, then stays so the pane can be read.
-    void start(int columns, int rows) {
+    // environment: more NAME=value words before the program.
+    void start(int columns, int rows, const std::string& environment = "") {
         std::ofstream script(folder / "pane.sh");
         script << "printf 'before the program\\n'\n"
-               << "sh -c 'echo $$ > \"" << (folder / "pid").string() << "\"; TARVENOX_DISPLAY=terminal exec \""
-               << TARVENOX_BINARY << "\"'\n"
+               << "sh -c 'echo $$ > \"" << (folder / "pid").string() << "\"; TARVENOX_DISPLAY=terminal " << environment
+               << " exec \"" << TARVENOX_BINARY << "\"'\n"
                << "echo \"exit code $?\"\n"
                << "echo \"terminal: $(stty -a | tr ' ;' '\\n\\n' | grep -x -e icanon -e echo | tr '\\n' ' ')\"\n"
                << "sleep 600\n";
@@ -322,6 +323,27 @@ TEST_F(TerminalInTmux, EndedInTheBackgroundLeavesTheShellsTerminalAlone) {
         waitFor("modes: icanon echo");
         if (state != 'X' && state != 'Z') kill(pid, SIGKILL);
     }
+}
+
+// A setting's line written while the screen covers the terminal would be
+// painted over: it is written again once the terminal is given back. A line
+// known before the screen is entered comes before it, once.
+TEST_F(TerminalInTmux, SettingLinesAreSeenAfterTheScreenHasGone) {
+    const fs::path captures = folder / "captures";
+    start(240, 25, "TARVENOX_REPORT=" + (folder / "missing" / "report.json").string() +
+                      " TARVENOX_CAPTURE=" + captures.string());
+    waitFor("[ ESC ] = 終");
+    fs::remove_all(captures);  // the next capture cannot be written
+    keys("Enter");
+    waitFor("再");
+    keys("Escape");
+    const auto lines = waitFor("terminal:");
+    const std::string shown = joined(lines);
+    EXPECT_EQ(row(lines, 1), "before the program") << shown;
+    EXPECT_EQ(row(lines, 2).rfind("tarvenox: cannot write the report file", 0), 0u) << shown;
+    EXPECT_EQ(row(lines, 3).rfind("tarvenox: capture folder", 0), 0u) << shown;
+    EXPECT_NE(row(lines, 3).find("cannot write a capture"), std::string::npos) << shown;
+    EXPECT_EQ(row(lines, 4), "exit code 0") << shown;
 }
 
 TEST_F(TerminalInTmux, SmallPaneShowsTheNoticeUntilItGrows) {

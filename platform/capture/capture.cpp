@@ -16,6 +16,7 @@
 #include "platform/capture/png_file.h"
 #include "platform/machine/services.h"
 #include "platform/machine/screen_shown.h"
+#include "platform/machine/user_messages.h"
 #include "platform/screen/compose.h"
 #include "platform/text/printable_setting.h"
 
@@ -33,8 +34,8 @@ struct CaptureState {
 CaptureState state;
 
 void complain(const std::string& folder, const char* what, int error) {
-    std::fprintf(stderr, "tarvenox: capture folder \"%s\": %s: %s; not capturing\n", printableSetting(folder).c_str(),
-                 what, std::strerror(error));
+    tellUser("tarvenox: capture folder \"" + printableSetting(folder) + "\": " + what + ": " + std::strerror(error) +
+             "; not capturing");
 }
 
 void stopCapturing() {

@@ -7,6 +7,7 @@
 #include "platform/machine/screen_shown.h"
 #include "platform/machine/signals.h"
 #include "platform/machine/streams.h"
+#include "platform/machine/user_messages.h"
 #include "platform/report/result_report.h"
 
 namespace tarvenox {
@@ -28,6 +29,8 @@ void runEndSteps() {
         endingState.stepsDone = 2;
         shutdownPresenter();
         restoreKeyboard();
+        // What the presenter's screen covered is said again where it is seen.
+        repeatCoveredLines();
     }
     if (endingState.stepsDone < 3) {
         endingState.stepsDone = 3;

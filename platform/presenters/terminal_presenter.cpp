@@ -15,6 +15,7 @@
 #include "platform/machine/frame_clock.h"
 #include "platform/machine/stop.h"
 #include "platform/machine/streams.h"
+#include "platform/machine/user_messages.h"
 #include "platform/presenters/open_presenter.h"
 #include "platform/presenters/terminal_detection.h"
 #include "platform/screen/screen_model.h"
@@ -97,6 +98,7 @@ std::unique_ptr<TerminalPresenter> TerminalPresenter::open(const Options& option
     installResizeHandler();
     writeAll(options.outputFd, enterSequence, sizeof enterSequence - 1);
     presenter->active_ = 1;
+    setTerminalCovered(true);
     if (options.frameClock) {
         if (!startFrameClock(framesPerSecond)) {
             whyNot = std::string("no frame clock: ") + std::strerror(errno);
@@ -128,6 +130,7 @@ void TerminalPresenter::shutdown() {
     if (!outputBroken_ && !suspended_ && !inBackgroundOf(options_.outputFd))
         writeAll(options_.outputFd, restoreSequence, sizeof restoreSequence - 1);
     if (readsKeys_) leaveTerminalRawMode();
+    setTerminalCovered(false);
     removeResizeHandler();
     if (clockStarted_) {
         stopFrameClock();

@@ -16,6 +16,7 @@
 #include "platform/machine/screen_shown.h"
 #include "platform/machine/services.h"
 #include "platform/machine/streams.h"
+#include "platform/machine/user_messages.h"
 #include "platform/number/number_output.h"
 #include "platform/text/printable_setting.h"
 #include "platform/text/program_texts.h"
@@ -112,7 +113,7 @@ std::string localTimeText(const timespec& when) {
 void complain(const char* what) {
     if (complained) return;
     complained = true;
-    std::fprintf(stderr, "tarvenox: cannot write the report file %s: %s\n", printableSetting(reportPath).c_str(), what);
+    tellUser("tarvenox: cannot write the report file " + printableSetting(reportPath) + ": " + what);
 }
 
 }  // namespace
