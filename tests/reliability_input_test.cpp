@@ -408,7 +408,7 @@ TEST(ReliabilityDisplay, WindowAskedForWithoutADisplayIsOneLineAndExit1) {
     }
 }
 
-TEST(ReliabilityDisplay, DisplayThatCannotBeReachedFallsBackToNone) {
+TEST(ReliabilityDisplay, DisplayThatCannotBeReachedFallsBackToNoneAndSaysSo) {
     // A stale setting left behind (a closed remote session): no window opens.
     e2e::TempFolder runtime;
     for (const std::string& display : {std::string("DISPLAY=:12345"), std::string("WAYLAND_DISPLAY=gone-12345")}) {
@@ -418,7 +418,9 @@ TEST(ReliabilityDisplay, DisplayThatCannotBeReachedFallsBackToNone) {
                             "\r\x1b");
         EXPECT_TRUE(end.inTime);
         EXPECT_EQ(end.exitCode, 0);
-        EXPECT_EQ(end.errors, "");
+        EXPECT_TRUE(e2e::oneLine(end.errors)) << end.errors;
+        EXPECT_EQ(end.errors.rfind("tarvenox: no window (", 0), 0u) << end.errors;
+        EXPECT_NE(end.errors.find("running without a screen"), std::string::npos) << end.errors;
         EXPECT_TRUE(folder.has("0003.json"));
     }
 }

@@ -63,7 +63,7 @@ TEST_F(ReliabilityWindow, RefusedConnectionGivesTheProgramsLineOnly) {
     e2e::TempFolder folder;
     // The server wants a cookie the program does not have. Asked for, the
     // window fails with one line of the program's own; unasked, the program
-    // goes on without a window and says nothing.
+    // goes on without a window and says so in one line.
     const std::string script =
         "printf '\\033' | XAUTHORITY=/dev/null TARVENOX_DISPLAY=window \"$1\" >\"$2/out.1\" 2>\"$2/err.1\"; "
         "echo $? >\"$2/rc.1\"; "
@@ -74,7 +74,9 @@ TEST_F(ReliabilityWindow, RefusedConnectionGivesTheProgramsLineOnly) {
     EXPECT_TRUE(e2e::oneLine(errors)) << errors;
     EXPECT_EQ(errors.rfind("tarvenox: TARVENOX_DISPLAY=window: ", 0), 0u) << errors;
     EXPECT_EQ(e2e::readFile(folder.file("rc.2")), "0\n");
-    EXPECT_EQ(e2e::readFile(folder.file("err.2")), "");
+    const std::string passedOver = e2e::readFile(folder.file("err.2"));
+    EXPECT_TRUE(e2e::oneLine(passedOver)) << passedOver;
+    EXPECT_EQ(passedOver.rfind("tarvenox: no window (", 0), 0u) << passedOver;
 }
 
 TEST_F(ReliabilityWindow, ClosedStandardInputLeavesTheKeysToTheWindow) {

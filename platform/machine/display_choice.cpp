@@ -4,6 +4,7 @@
 
 #include <string_view>
 
+#include "platform/machine/user_messages.h"
 #include "platform/text/printable_setting.h"
 
 namespace tarvenox {
@@ -25,6 +26,11 @@ DisplayChoice failed(std::string error) {
 }
 
 bool isSet(const char* value) { return value && *value; }
+
+void tell(DisplayChoice& choice, const std::string& line) {
+    tellUser(line);
+    choice.notice += line + "\n";
+}
 
 }  // namespace
 
@@ -50,11 +56,22 @@ DisplayChoice chooseDisplay(const DisplaySituation& situation, const Settings& s
         return failed("tarvenox: TARVENOX_DISPLAY=" + printableSetting(setting) +
                       " is not one of window, terminal, none");
     }
+    // Each presenter passed over is said in a line of its own, before the
+    // next one can cover the terminal: a user never faces a blank pane
+    // unawares.
     if (situation.graphicalSession) {
         choice.presenter = tryOpen(window, settings, whyNot);
         if (choice.presenter) return choice;
+        tell(choice, "tarvenox: no window (" + whyNot + ")" +
+                         (situation.terminalsOnBoth ? "" : "; running without a screen"));
     }
-    if (situation.terminalsOnBoth) choice.presenter = tryOpen(terminal, settings, whyNot);
+    if (situation.terminalsOnBoth) {
+        whyNot.clear();
+        choice.presenter = tryOpen(terminal, settings, whyNot);
+        if (!choice.presenter)
+            tell(choice, "tarvenox: the terminal cannot show the screen (" + whyNot +
+                             "); running without one: Return runs the tests, Escape ends");
+    }
     return choice;
 }
 

@@ -87,7 +87,7 @@ std::unique_ptr<TerminalPresenter> TerminalPresenter::open(const Options& option
         return nullptr;
     }
     if (options.term == "dumb") {
-        whyNot = "the terminal (TERM=dumb) cannot place the cursor";
+        whyNot = "TERM=dumb cannot place the cursor";
         return nullptr;
     }
     std::unique_ptr<TerminalPresenter> presenter(new TerminalPresenter(options));

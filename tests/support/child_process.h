@@ -96,10 +96,19 @@ inline SpawnOptions options(std::vector<std::string> environment, std::vector<st
     return made;
 }
 
+// The test's environment without what would choose for the program, and
+// without a variable the test gives itself (the program reads the first).
 inline std::vector<std::string> environmentFor(const std::vector<std::string>& extra) {
     std::vector<std::string> all;
+    const auto given = [&](const char* entry) {
+        for (const std::string& mine : extra) {
+            const std::size_t name = mine.find('=');
+            if (name != std::string::npos && std::strncmp(entry, mine.c_str(), name + 1) == 0) return true;
+        }
+        return false;
+    };
     for (char** e = environ; *e; ++e)
-        if (!dropped(*e)) all.emplace_back(*e);
+        if (!dropped(*e) && !given(*e)) all.emplace_back(*e);
     all.insert(all.end(), extra.begin(), extra.end());
     return all;
 }
