@@ -362,4 +362,18 @@ TEST_F(TerminalInTmux, SmallPaneShowsTheNoticeUntilItGrows) {
     EXPECT_NE(joined(lines).find("exit code 0"), std::string::npos) << joined(lines);
 }
 
+// STOP while the pane is too small: the closing prompt's wait is hidden by
+// the notice, so the notice says the program waits for a key.
+TEST_F(TerminalInTmux, SmallPaneSaysWhenTheProgramWaitsForAKey) {
+    start(60, 20);
+    waitFor("Enlarge the window");
+    const pid_t pid = programPid();
+    ASSERT_GT(pid, 0);
+    ASSERT_EQ(kill(pid, SIGINT), 0);
+    auto lines = waitFor("The program waits: press any key to end it");
+    EXPECT_NE(row(lines, 1).find("Enlarge the window"), std::string::npos) << joined(lines);
+    lines = waitFor("terminal:", [&] { keys("x"); });
+    EXPECT_NE(joined(lines).find("exit code 0"), std::string::npos) << joined(lines);
+}
+
 }  // namespace

@@ -6,6 +6,7 @@
 #include "platform/machine/services.h"
 #include "platform/keyboard/key_source.h"
 #include "platform/keyboard/keyboard.h"
+#include "platform/machine/any_key_wait.h"
 #include "platform/machine/presenter.h"
 #include "platform/machine/screen_shown.h"
 #include "platform/machine/signals.h"
@@ -96,7 +97,11 @@ void closingPrompt() {
     // (the break path has already taken its own request).
     bool interrupted = promptPause();
     discardTypeAhead();
-    if (!interrupted) waitForOneKey();
+    if (!interrupted) {
+        setAnyKeyWait(true);
+        waitForOneKey();
+        setAnyKeyWait(false);
+    }
     discardTypeAhead();
     consoleLineEnd();
 }

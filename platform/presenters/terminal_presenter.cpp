@@ -12,6 +12,7 @@
 
 #include "platform/keyboard/terminal_key_pump.h"
 #include "platform/keyboard/terminal_raw_mode.h"
+#include "platform/machine/any_key_wait.h"
 #include "platform/machine/frame_clock.h"
 #include "platform/machine/stop.h"
 #include "platform/machine/streams.h"
@@ -64,11 +65,15 @@ bool sameCell(const TextCell& a, const TextCell& b) {
 
 }  // namespace
 
-std::string smallTerminalNotice(int columns, int rows) {
+std::string smallTerminalNotice(int columns, int rows, bool waitsForKey) {
     char text[96];
     std::snprintf(text, sizeof text, "Enlarge the window to 80 x 25 or more (now %d x %d)", columns, rows);
-    std::string notice = text;
-    if (columns > 0 && notice.size() > static_cast<std::size_t>(columns)) notice.resize(columns);
+    const auto cut = [columns](std::string line) {
+        if (columns > 0 && line.size() > static_cast<std::size_t>(columns)) line.resize(columns);
+        return line;
+    };
+    std::string notice = cut(text);
+    if (waitsForKey) notice += "\r\n" + cut("The program waits: press any key to end it");
     return notice;
 }
 
@@ -168,7 +173,8 @@ void TerminalPresenter::checkSize() {
     // After any change of size the terminal may have moved or cut what it
     // showed: everything again.
     std::string out = "\x1b[0m\x1b[?25l\x1b[H\x1b[2J";
-    if (tooSmall_) out += smallTerminalNotice(columns_, rows_);
+    noticeWaits_ = anyKeyWait();
+    if (tooSmall_) out += smallTerminalNotice(columns_, rows_, noticeWaits_);
     cursorShown_ = false;
     writeOut(out);
     writer_.forget();
@@ -182,7 +188,8 @@ void TerminalPresenter::service() {
         hungUp_ = true;
         requestStop();
     }
-    if (resized) {
+    // The closing prompt's wait began or ended: the notice says it.
+    if (resized || (tooSmall_ && noticeWaits_ != anyKeyWait())) {
         resized = 0;
         checkSize();
     }
