@@ -124,7 +124,8 @@ TEST(ReliabilitySignals, InTheTerminalPresenterTheBreakGivesTheTerminalBack) {
         ASSERT_NE(left, std::string::npos);
         EXPECT_LT(end.output.rfind("\x1b[?25l"), end.output.rfind("\x1b[?25h"));
         const std::string after = end.output.substr(left + 8);
-        EXPECT_EQ(after, prompts ? "*Break*\r\n何かキーを押してください\r\n" : "*Break*\r\n");
+        // The prompt answered on the screen is not asked again after it.
+        EXPECT_EQ(after, "*Break*\r\n");
         EXPECT_FALSE(captures.has(prompts ? "0004.json" : "0003.json")) << "a wait nobody asked for";
     }
 }

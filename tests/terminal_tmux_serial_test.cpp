@@ -220,6 +220,22 @@ TEST_F(TerminalInTmux, TerminateAndHangUpEndWithoutThePrompt) {
     }
 }
 
+// The STOP key (Ctrl+\) in the terminal: the prompt is answered on the
+// program's screen; afterwards the shell's screen shows each line once,
+// "*Break*" and not the question that was answered.
+TEST_F(TerminalInTmux, StopKeyLeavesEachLineOnce) {
+    start(80, 25);
+    waitFor("[ ESC ] = 終");
+    keys("'C-\\'");
+    waitFor("何かキーを押してください");
+    const auto lines = waitFor("terminal:", [&] { keys("x"); });
+    const std::string shown = joined(lines);
+    EXPECT_EQ(row(lines, 1), "before the program") << shown;
+    EXPECT_EQ(row(lines, 2), "*Break*") << shown;
+    EXPECT_EQ(row(lines, 3), "exit code 0") << shown;
+    EXPECT_EQ(shown.find("何かキー"), std::string::npos) << shown;
+}
+
 TEST_F(TerminalInTmux, CrashSignalRestoresTheTerminal) {
     start(80, 25);
     waitFor("TARVENOX  Ver1.50");

@@ -24,7 +24,9 @@ void resetConsole();
 // The console output so far, in UTF-8 with LF line ends.
 std::string consoleTranscript();
 // Writes the transcript to the program's standard output (with a final line
-// end), once; later calls write only what came after.
+// end), once; later calls write only what came after. A closing prompt
+// answered on a presenter's screen is left out (the question is over); one
+// shown without a presenter went to standard output before its wait.
 void writeConsoleToOutput();
 
 }  // namespace tarvenox
