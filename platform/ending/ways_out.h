@@ -23,6 +23,11 @@ void runEndSteps();
 // "*Break*", closing prompt. A STOP tested on the way out only ends.
 void breakPath();
 
+// The crash clean-up, inside the signal handler (async-signal-safe calls
+// only): raw mode off, the report's lines made so far written, a capture's
+// temporary files removed.
+void crashCleanup();
+
 // The failure hook: report at the text cursor, closing prompt, end steps,
 // exit code 255. A failure while reporting only ends. Ends the program.
 [[noreturn]] void reportFailure(int errorNumber, std::uint32_t place);

@@ -71,17 +71,21 @@ void onSuspend(int) {
 }
 
 
+// The crash path calls only what a signal handler may (async-signal-safe):
+//   the crash clean-up hook (the ways out's):
+//     raw mode off          tcgetpgrp, tcsetattr
+//     the report's lines    write (lines made when each test ended)
+//     capture temporaries   unlinkat (names kept in plain arrays)
+//   the presenter's suspend (the terminal's screen back): poll, write, fstat
+//   then the default action: sigaction, raise
+// Nothing is freed or locked: a crash inside malloc cannot hang here.
 void onCrash(int signalNumber) {
     // The handler was reset on entry: a second crash inside the clean-up,
     // and the re-raise below, take the default action.
     if (!crashing) {
         crashing = 1;
         if (machineState.hooks.crashCleanup) machineState.hooks.crashCleanup();
-        // The presenter's shutdown is not made for a signal handler; should
-        // it hang on a lock the crash left held, the alarm still ends it.
-        signal(SIGALRM, SIG_DFL);
-        alarm(2);
-        shutdownPresenter();
+        if (Presenter* presenter = machineState.presenter.get()) presenter->suspend();
     }
     raise(signalNumber);
 }
@@ -123,6 +127,19 @@ void installSignalHandlers() {
     handle(SIGCONT, &onContinue, SA_RESTART);
     for (int signalNumber : {SIGSEGV, SIGBUS, SIGILL, SIGFPE, SIGABRT})
         handle(signalNumber, &onCrash, SA_RESETHAND | SA_NODEFER);
+    // Every other signal whose default ends the process takes the same way,
+    // so none leaves the terminal raw or a capture half written. One that
+    // was ignored when the program started stays ignored.
+    const auto endsTheProcess = [](int signalNumber) {
+        struct sigaction inherited {};
+        if (sigaction(signalNumber, nullptr, &inherited) == 0 && inherited.sa_handler != SIG_IGN)
+            handle(signalNumber, &onCrash, SA_RESETHAND | SA_NODEFER);
+    };
+    for (int signalNumber : {SIGUSR1, SIGUSR2, SIGALRM, SIGVTALRM, SIGPROF, SIGXCPU, SIGXFSZ, SIGSYS, SIGTRAP,
+                             SIGIO, SIGSTKFLT, SIGPWR})
+        endsTheProcess(signalNumber);
+    // The frame clock takes SIGRTMIN itself.
+    for (int signalNumber = SIGRTMIN + 1; signalNumber <= SIGRTMAX; ++signalNumber) endsTheProcess(signalNumber);
 }
 
 }  // namespace tarvenox

@@ -3,8 +3,10 @@
 // terminal's Ctrl+\) request a STOP and nothing else (SIGTERM and SIGHUP
 // without the closing prompt); SIGPIPE is ignored so
 // a closed standard output cannot end the program; a crash (SIGSEGV,
-// SIGBUS, SIGILL, SIGFPE, SIGABRT) runs the crash clean-up, shuts the
-// presenter down and then takes its normal course. SIGTSTP from outside
+// SIGBUS, SIGILL, SIGFPE, SIGABRT), and any other signal whose default ends
+// the process (SIGUSR1, SIGALRM, SIGXFSZ, ...), runs the crash clean-up,
+// gives the terminal's screen back (the presenter's suspend) and then takes
+// its normal course; only async-signal-safe calls on the way. SIGTSTP from outside
 // (kill, a shell's suspend) gives the terminal back before the process stops,
 // and SIGCONT takes it again.
 #include <csignal>
@@ -14,7 +16,9 @@ namespace tarvenox {
 void installSignalHandlers();
 
 // Run first on a crash, inside the signal handler: gives back what the
-// program took (the terminal). nullptr: nothing. Returns the previous one.
+// program took (the terminal), writes what it must not lose, removes what it
+// left half made. Async-signal-safe calls only. nullptr: nothing. Returns
+// the previous one.
 using CrashCleanup = void (*)();
 CrashCleanup setCrashCleanup(CrashCleanup cleanup);
 

@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <csignal>
 #include <charconv>
 #include <cstdio>
 #include <cstdlib>
@@ -30,15 +31,15 @@ std::string reportPath;
 int reportFile = -1;
 bool complained = false;
 
-// The tests evaluated and not yet written, with the moment of each: between
-// the timed tests only the figures are kept; the lines are made and written
-// once the screen is shown.
-struct HeldReport {
-    TestReport report;
-    timespec when;
-};
-HeldReport heldReports[4];
-int heldCount = 0;
+// The lines of the tests evaluated and not yet written, made when each test
+// ended (outside its timed span) and written once the screen is shown. A
+// plain buffer, so that the crash clean-up can write it from a signal
+// handler; heldWritten says how much a way out has written already.
+char heldLines[8192];
+volatile std::sig_atomic_t heldLength = 0;
+volatile std::sig_atomic_t heldWritten = 0;
+volatile std::sig_atomic_t heldWriting = 0;  // the normal write is under way
+volatile std::sig_atomic_t heldFile = -1;
 
 void appendNumber(std::string& out, Single value) {
     char buffer[32];
@@ -119,22 +120,36 @@ void complain(const char* what) {
 }  // namespace
 
 void flushReport() {
-    if (reportFile < 0 || heldCount == 0) return;
-    std::string lines;
-    for (int i = 0; i < heldCount; ++i)
-        lines += reportLine(heldReports[i].report, localTimeText(heldReports[i].when)) + "\n";
-    heldCount = 0;
+    if (reportFile < 0 || heldLength == heldWritten) return;
+    heldWriting = 1;
     // One write of whole lines: an appending file takes them in one piece.
-    if (!writeAll(reportFile, lines.data(), lines.size())) complain(std::strerror(errno));
+    const bool written = writeAll(reportFile, heldLines + heldWritten, static_cast<unsigned long>(heldLength - heldWritten));
+    const int error = errno;
+    heldLength = 0;
+    heldWritten = 0;
+    heldWriting = 0;
+    if (!written) complain(std::strerror(error));
+}
+
+void writeReportAfterCrash() {
+    // A normal write under way has the lines; a second one could only cut them.
+    const int fd = heldFile;
+    if (fd < 0 || heldWriting) return;
+    const int from = heldWritten;
+    const int length = heldLength;
+    if (length > from) writeAll(fd, heldLines + from, static_cast<unsigned long>(length - from));
+    heldWritten = length;
 }
 
 void initReport(const char* path) {
     flushReport();
+    heldFile = -1;
     if (reportFile >= 0) close(reportFile);
     reportFile = -1;
     reportPath = path ? path : "";
     complained = false;
-    heldCount = 0;
+    heldLength = 0;
+    heldWritten = 0;
     if (reportPath.empty()) return;
     convertClosingTexts();
     reportFile = open(reportPath.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0644);
@@ -142,6 +157,7 @@ void initReport(const char* path) {
         complain(std::strerror(errno));
         return;
     }
+    heldFile = reportFile;
     setWorkAfterShown(&flushReport);
     // Room for the run's lines reserved now (the size stays): the write
     // after the result screen then finds its blocks. Where it cannot, the
@@ -199,11 +215,13 @@ std::string reportLine(const TestReport& report, const std::string& localTime) {
 
 void appendReport(const TestReport& report) {
     if (!reportEnabled()) return;
-    if (reportFile < 0) return;  // said so when it would not open
-    if (heldCount == static_cast<int>(std::size(heldReports))) flushReport();
-    HeldReport& held = heldReports[heldCount++];
-    held.report = report;
-    clock_gettime(CLOCK_REALTIME, &held.when);
+    timespec when{};
+    clock_gettime(CLOCK_REALTIME, &when);
+    const std::string line = reportLine(report, localTimeText(when)) + "\n";
+    if (static_cast<std::size_t>(heldLength) + line.size() > sizeof heldLines) flushReport();
+    if (line.size() > sizeof heldLines) return;  // cannot be: a line is a few hundred bytes
+    std::memcpy(heldLines + heldLength, line.data(), line.size());
+    heldLength = heldLength + static_cast<int>(line.size());
 }
 
 namespace {
