@@ -4,8 +4,10 @@
 
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 
 #include "steps/color_table.h"
 #include "app/command_line_answers.h"
@@ -24,6 +26,7 @@
 #include "platform/machine/signals.h"
 #include "platform/machine/stop.h"
 #include "platform/machine/streams.h"
+#include "platform/machine/wake.h"
 #include "platform/report/result_report.h"
 #include "platform/screen/display.h"
 
@@ -44,6 +47,11 @@ int programEntry(int argc, char** argv, char** envp, const PresenterFactories& f
         if (writeAll(programOutput(), text.data(), text.size())) return 0;
         // As GNU programs do: an answer that could not be written fails.
         reportOutputError();
+        return 1;
+    }
+    // Without its wake-up pipe a wait could miss a key or STOP for good.
+    if (!prepareWakePipe()) {
+        std::fprintf(stderr, "tarvenox: cannot make the wake-up pipe: %s\n", std::strerror(errno));
         return 1;
     }
     UnitChoice unit = chooseUnit(settings.no87);

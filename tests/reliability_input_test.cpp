@@ -219,6 +219,28 @@ TEST(ReliabilityOutput, AWriteErrorOnStandardOutputIsOneLineAtTheEnd) {
     }
 }
 
+// Descriptors used up (ulimit -n): without the wake-up pipe a wait could
+// miss its wake-up for good, so the program says so and ends at once.
+TEST(ReliabilityStart, NoWakeUpPipeIsOneLineAndExit1) {
+    e2e::TempFolder place;
+    {
+        std::ofstream keys(place.file("keys"));
+        keys << "\x1b";
+    }
+    // The streams are opened before the limit: the program has 0, 1 and 2,
+    // and room for one descriptor more.
+    const std::string command = "sh -c \"ulimit -n 4 && exec env -u DISPLAY -u WAYLAND_DISPLAY TARVENOX_DISPLAY=none '" +
+                                std::string(TARVENOX_BINARY) + "'\" <'" + place.file("keys") + "' >'" +
+                                place.file("out") + "' 2>'" + place.file("err") + "'";
+    const int status = std::system(command.c_str());
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 1);
+    const std::string errors = e2e::readFile(place.file("err"));
+    EXPECT_TRUE(e2e::oneLine(errors)) << errors;
+    EXPECT_NE(errors.find("wake-up pipe"), std::string::npos) << errors;
+    EXPECT_EQ(e2e::readFile(place.file("out")), "");
+}
+
 TEST(ReliabilityInput, RandomBytesEndAtTheEndOfTheInput) {
     std::mt19937 random(20261220);
     std::string bytes(64 * 1024, '\0');
