@@ -227,12 +227,24 @@ TEST(ReliabilityStart, NoWakeUpPipeIsOneLineAndExit1) {
         std::ofstream keys(place.file("keys"));
         keys << "\x1b";
     }
-    // The streams are opened before the limit: the program has 0, 1 and 2,
-    // and room for one descriptor more.
-    const std::string command = "sh -c \"ulimit -n 4 && exec env -u DISPLAY -u WAYLAND_DISPLAY TARVENOX_DISPLAY=none '" +
-                                std::string(TARVENOX_BINARY) + "'\" <'" + place.file("keys") + "' >'" +
-                                place.file("out") + "' 2>'" + place.file("err") + "'";
-    const int status = std::system(command.c_str());
+    const pid_t pid = fork();
+    if (pid == 0) {
+        dup2(open(place.file("keys").c_str(), O_RDONLY), 0);
+        dup2(open(place.file("out").c_str(), O_WRONLY | O_CREAT, 0644), 1);
+        dup2(open(place.file("err").c_str(), O_WRONLY | O_CREAT, 0644), 2);
+        // 0, 1 and 2, and room for one more: enough to load the libraries
+        // one at a time, not for a pipe.
+        for (int fd = 3; fd < 1024; ++fd) close(fd);
+        const rlimit four{4, 4};
+        setrlimit(RLIMIT_NOFILE, &four);
+        char display[] = "TARVENOX_DISPLAY=none";
+        char* environment[] = {display, nullptr};
+        char* arguments[] = {const_cast<char*>(TARVENOX_BINARY), nullptr};
+        execve(arguments[0], arguments, environment);
+        _exit(127);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(pid, &status, 0), pid);
     ASSERT_TRUE(WIFEXITED(status));
     EXPECT_EQ(WEXITSTATUS(status), 1);
     const std::string errors = e2e::readFile(place.file("err"));
