@@ -1,4 +1,5 @@
 #include "platform/report/result_report.h"
+#include "platform/report/shortest_single.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -42,20 +43,14 @@ volatile std::sig_atomic_t heldWriting = 0;  // the normal write is under way
 volatile std::sig_atomic_t heldFile = -1;
 
 void appendNumber(std::string& out, Single value) {
-    char buffer[32];
 #if defined(__cpp_lib_to_chars)
+    char buffer[32];
     const auto result = std::to_chars(buffer, buffer + sizeof buffer, floatOf(value));
     out.append(buffer, result.ptr);
 #else
-    // A library without the floating-point to_chars (the page's): the
-    // fewest digits that read back as the same single.
-    const float number = floatOf(value);
-    int length = 0;
-    for (int digits = 1; digits <= 9; ++digits) {
-        length = std::snprintf(buffer, sizeof buffer, "%.*g", digits, static_cast<double>(number));
-        if (std::strtof(buffer, nullptr) == number) break;
-    }
-    out.append(buffer, static_cast<std::size_t>(length));
+    // A library without the floating-point to_chars (the page's): the same
+    // text by other means.
+    appendShortestSingle(out, floatOf(value));
 #endif
 }
 
