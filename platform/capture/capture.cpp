@@ -90,14 +90,14 @@ template <typename WritePng, typename WriteJson>
 bool writeCapturePair(const char* png, const char* json, WritePng writePng, WriteJson writeJson) {
     bool ok = writeTemporary(0, png, writePng) && writeTemporary(1, json, writeJson);
     if (ok && ::renameat(state.folder, temporaries[0], state.folder, png) == 0) {
-        temporaries[0][0] = '\0';
+        // Until the JSON has its name the PNG is the one to remove, on a
+        // crash as on a failure.
+        std::memcpy(temporaries[0], png, std::strlen(png) + 1);
         if (::renameat(state.folder, temporaries[1], state.folder, json) == 0) {
+            temporaries[0][0] = '\0';
             temporaries[1][0] = '\0';
             return true;
         }
-        const int error = errno;
-        ::unlinkat(state.folder, png, 0);
-        errno = error;
     }
     const int error = errno;
     forgetTemporary(0);
