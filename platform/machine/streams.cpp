@@ -69,8 +69,10 @@ bool isRedirected(int fd) {
 }
 
 bool inBackgroundOf(int fd) {
+    // A terminal without a foreground group (or a host that only pretends
+    // to have terminals, the page's) is nobody else's either.
     const pid_t group = tcgetpgrp(fd);
-    return group >= 0 && group != getpgrp();
+    return group > 0 && group != getpgrp();
 }
 
 void noteStopSignal() { stopSignalled = 1; }
