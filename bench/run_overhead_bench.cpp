@@ -2,10 +2,10 @@
 // process: from the start of the run to the closing legend, less the spans
 // between the time-of-day readings of each test, as a share of the whole;
 // without and with TARVENOX_REPORT. Each figure comes from a fresh process
-// that starts as the program does (headless) and runs once. Each report
-// line is made when its test ends (outside its span, inside what this
-// counts) and the lines are written once the result screen waits, just
-// after the moment this takes as the end.
+// that starts as the program does (headless) and runs once. The report's
+// lines are made and written once the result screen waits, just after the
+// moment this takes as the end; between the tests the report only keeps the
+// figures.
 // Usage: run_overhead_bench [PROCESSES]
 #include <unistd.h>
 

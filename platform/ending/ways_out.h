@@ -24,8 +24,8 @@ void runEndSteps();
 void breakPath();
 
 // The crash clean-up, inside the signal handler (async-signal-safe calls
-// only): raw mode off, the report's lines made so far written, a capture's
-// temporary files removed.
+// only): raw mode off, the report's lines of the tests that ended written,
+// a capture's temporary files removed.
 void crashCleanup();
 
 // The failure hook: report at the text cursor, closing prompt, end steps,

@@ -74,7 +74,8 @@ void onSuspend(int) {
 // The crash path calls only what a signal handler may (async-signal-safe):
 //   the crash clean-up hook (the ways out's):
 //     raw mode off          tcgetpgrp, tcsetattr
-//     the report's lines    write (lines made when each test ended)
+//     the report's lines    write (made into a plain buffer from the kept
+//                           figures: to_chars and arithmetic, no heap)
 //     capture temporaries   unlinkat (names kept in plain arrays)
 //   the presenter's suspend (the terminal's screen back): poll, write, fstat
 //   then the default action: sigaction, raise

@@ -1,4 +1,7 @@
 #include "platform/report/result_report.h"
+
+#include <algorithm>
+#include "platform/report/crash_line.h"
 #include "platform/report/shortest_single.h"
 
 #include <fcntl.h>
@@ -32,15 +35,16 @@ std::string reportPath;
 int reportFile = -1;
 bool complained = false;
 
-// The lines of the tests evaluated and not yet written, made when each test
-// ended (outside its timed span) and written once the screen is shown. A
-// plain buffer, so that the crash clean-up can write it from a signal
-// handler; heldWritten says how much a way out has written already.
-char heldLines[8192];
-volatile std::sig_atomic_t heldLength = 0;
-volatile std::sig_atomic_t heldWritten = 0;
+// The tests evaluated and not yet written, with the moment of each: between
+// the timed tests only the figures are kept (and the texts the screen
+// shows); the lines are made and written once the screen is shown. Plain
+// data, so that the crash clean-up can make and write the lines from a
+// signal handler.
+HeldReport heldReports[4];
+volatile std::sig_atomic_t heldCount = 0;
 volatile std::sig_atomic_t heldWriting = 0;  // the normal write is under way
 volatile std::sig_atomic_t heldFile = -1;
+LineContext lineContext;
 
 void appendNumber(std::string& out, Single value) {
 #if defined(__cpp_lib_to_chars)
@@ -115,13 +119,15 @@ void complain(const char* what) {
 }  // namespace
 
 void flushReport() {
-    if (reportFile < 0 || heldLength == heldWritten) return;
+    if (reportFile < 0 || heldCount == 0) return;
+    std::string lines;
+    for (int i = 0; i < heldCount; ++i)
+        lines += reportLine(heldReports[i].report, localTimeText(heldReports[i].when)) + "\n";
     heldWriting = 1;
     // One write of whole lines: an appending file takes them in one piece.
-    const bool written = writeAll(reportFile, heldLines + heldWritten, static_cast<unsigned long>(heldLength - heldWritten));
+    const bool written = writeAll(reportFile, lines.data(), lines.size());
     const int error = errno;
-    heldLength = 0;
-    heldWritten = 0;
+    heldCount = 0;
     heldWriting = 0;
     if (!written) complain(std::strerror(error));
 }
@@ -130,10 +136,12 @@ void writeReportAfterCrash() {
     // A normal write under way has the lines; a second one could only cut them.
     const int fd = heldFile;
     if (fd < 0 || heldWriting) return;
-    const int from = heldWritten;
-    const int length = heldLength;
-    if (length > from) writeAll(fd, heldLines + from, static_cast<unsigned long>(length - from));
-    heldWritten = length;
+    char lines[4096];
+    std::size_t length = 0;
+    for (int i = 0; i < heldCount; ++i)
+        length += makeLineAfterCrash(heldReports[i], lineContext, lines + length, sizeof lines - length);
+    heldCount = 0;
+    if (length > 0) writeAll(fd, lines, length);
 }
 
 void initReport(const char* path) {
@@ -143,10 +151,19 @@ void initReport(const char* path) {
     reportFile = -1;
     reportPath = path ? path : "";
     complained = false;
-    heldLength = 0;
-    heldWritten = 0;
+    heldCount = 0;
     if (reportPath.empty()) return;
     convertClosingTexts();
+    // What the crash path needs of the run, made now: it cannot.
+    lineContext.mode = arithmeticMode() == ArithmeticMode::software ? "software" : "x87";
+    lineContext.unitClass = coprocessorClass();
+    lineContext.closingTexts[0] = closingTexts.faster.c_str();
+    lineContext.closingTexts[1] = closingTexts.slower.c_str();
+    lineContext.closingTexts[2] = closingTexts.equal.c_str();
+    const time_t now = time(nullptr);
+    tm local{};
+    localtime_r(&now, &local);
+    lineContext.utcOffsetSeconds = local.tm_gmtoff;
     reportFile = open(reportPath.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0644);
     if (reportFile < 0) {
         complain(std::strerror(errno));
@@ -210,13 +227,19 @@ std::string reportLine(const TestReport& report, const std::string& localTime) {
 
 void appendReport(const TestReport& report) {
     if (!reportEnabled()) return;
-    timespec when{};
-    clock_gettime(CLOCK_REALTIME, &when);
-    const std::string line = reportLine(report, localTimeText(when)) + "\n";
-    if (static_cast<std::size_t>(heldLength) + line.size() > sizeof heldLines) flushReport();
-    if (line.size() > sizeof heldLines) return;  // cannot be: a line is a few hundred bytes
-    std::memcpy(heldLines + heldLength, line.data(), line.size());
-    heldLength = heldLength + static_cast<int>(line.size());
+    if (heldCount == static_cast<int>(std::size(heldReports))) flushReport();
+    HeldReport& held = heldReports[heldCount];
+    held.report = report;
+    clock_gettime(CLOCK_REALTIME, &held.when);
+    const Single shown[3] = {report.elapsedSeconds, report.shownPercent, report.marginSeconds};
+    for (int i = 0; i < 3; ++i) {
+        std::string_view text = formatNumber(shown[i]);
+        if (!text.empty() && text.front() == ' ') text.remove_prefix(1);
+        const std::size_t length = std::min(text.size(), sizeof held.shown[i] - 1);
+        std::memcpy(held.shown[i], text.data(), length);
+        held.shown[i][length] = '\0';
+    }
+    heldCount = heldCount + 1;
 }
 
 namespace {
