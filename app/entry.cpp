@@ -26,6 +26,7 @@
 #include "platform/machine/signals.h"
 #include "platform/machine/stop.h"
 #include "platform/machine/streams.h"
+#include "platform/machine/user_messages.h"
 #include "platform/machine/wake.h"
 #include "platform/report/result_report.h"
 #include "platform/screen/display.h"
@@ -68,7 +69,7 @@ int programEntry(int argc, char** argv, char** envp, const PresenterFactories& f
     DisplayChoice display =
         chooseDisplay(currentDisplaySituation(settings), settings, factories.window, factories.terminal);
     if (!display.ok) {
-        std::fprintf(stderr, "%s\n", display.error.c_str());
+        tellUser(display.error);
         resetArithmeticUnit();
         return 1;
     }

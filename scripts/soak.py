@@ -182,7 +182,10 @@ def run_one(program, s):
                 child.wait()
                 faults.append("a hang: still running after %d s" % LIMIT_SECONDS)
                 break
-            if not keys_sent:
+            # Keys go to a terminal once it is in raw mode: typed before, Ctrl+\
+            # would meet the line discipline (SIGQUIT before any handler).
+            raw = master is None or not termios.tcgetattr(slave)[3] & termios.ECHO
+            if not keys_sent and (raw or now > 10):
                 keys_sent = True
                 try:
                     if master is not None:

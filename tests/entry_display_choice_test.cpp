@@ -110,6 +110,16 @@ TEST(DisplayChoice, WhatIsPassedOverIsSaid) {
         EXPECT_EQ(::testing::internal::GetCapturedStderr(), c.expected);
         EXPECT_EQ(choice.notice, c.expected);
     }
+    // In the background of its terminal (timeout) the terminal is not taken.
+    ::testing::internal::CaptureStderr();
+    DisplaySituation background{nullptr, false, true};
+    background.inBackground = true;
+    DisplayChoice passed = chooseDisplay(background, Settings{}, openingWindow, openingTerminal);
+    ::testing::internal::GetCapturedStderr();
+    EXPECT_EQ(chosen(passed), "none");
+    EXPECT_NE(passed.notice.find("in the background of its terminal"), std::string::npos) << passed.notice;
+    background.setting = "terminal";
+    EXPECT_EQ(chosen(chooseDisplay(background, Settings{}, openingWindow, openingTerminal)), "error");
     // An asked-for presenter that fails is an error, not a notice.
     EXPECT_EQ(chooseDisplay({"window", true, true}, Settings{}, failingWindow, openingTerminal).notice, "");
 }

@@ -236,6 +236,25 @@ TEST_F(TerminalInTmux, StopKeyLeavesEachLineOnce) {
     EXPECT_EQ(shown.find("何かキー"), std::string::npos) << shown;
 }
 
+// `timeout N tarvenox` in a terminal ends after N seconds: with --foreground
+// the screen is shown and SIGTERM ends it without the prompt; without it the
+// program runs in a process group of its own, in the background of the
+// terminal, which it then leaves alone (it says so, and SIGTTOU never stops it).
+TEST_F(TerminalInTmux, UnderTimeoutTheProgramEnds) {
+    std::ofstream script(folder / "pane.sh");
+    script << "TARVENOX_DISPLAY= timeout --foreground 2 \"" << TARVENOX_BINARY << "\"; echo \"first $?\"\n"
+           << "timeout 2 \"" << TARVENOX_BINARY << "\"; echo \"second $?\"\n"
+           << "echo \"terminal: $(stty -a | tr ' ;' '\\n\\n' | grep -x -e icanon -e echo | tr '\\n' ' ')\"\n"
+           << "sleep 600\n";
+    script.close();
+    ASSERT_TRUE(server->startPane(200, 25, "LANG=C.UTF-8 sh " + (folder / "pane.sh").string()));
+    const std::string shown = joined(waitFor("terminal:"));
+    EXPECT_NE(shown.find("*Break*\nfirst 124"), std::string::npos) << shown;
+    EXPECT_NE(shown.find("in the background of its terminal"), std::string::npos) << shown;
+    EXPECT_NE(shown.find("second 124"), std::string::npos) << shown;
+    EXPECT_NE(shown.find("terminal: icanon echo"), std::string::npos) << shown;
+}
+
 TEST_F(TerminalInTmux, CrashSignalRestoresTheTerminal) {
     start(80, 25);
     waitFor("TARVENOX  Ver1.50");

@@ -40,6 +40,10 @@ constexpr int temporaryCount = 2;
 constexpr std::size_t temporaryLength = 32;
 char temporaries[temporaryCount][temporaryLength] = {};
 volatile std::sig_atomic_t temporaryFolder = -1;
+// The pair's own names while they are being given: until both have them
+// (committed), a way out removes both.
+char pairNames[2][temporaryLength] = {};
+volatile std::sig_atomic_t pairNaming = 0;
 
 
 void complain(const std::string& folder, const char* what, int error) {
@@ -89,15 +93,22 @@ bool writeTemporary(int slot, const char* name, Write write) {
 template <typename WritePng, typename WriteJson>
 bool writeCapturePair(const char* png, const char* json, WritePng writePng, WriteJson writeJson) {
     bool ok = writeTemporary(0, png, writePng) && writeTemporary(1, json, writeJson);
-    if (ok && ::renameat(state.folder, temporaries[0], state.folder, png) == 0) {
-        // Until the JSON has its name the PNG is the one to remove, on a
-        // crash as on a failure.
-        std::memcpy(temporaries[0], png, std::strlen(png) + 1);
-        if (::renameat(state.folder, temporaries[1], state.folder, json) == 0) {
+    if (ok && std::strlen(png) < temporaryLength && std::strlen(json) < temporaryLength) {
+        std::memcpy(pairNames[0], png, std::strlen(png) + 1);
+        std::memcpy(pairNames[1], json, std::strlen(json) + 1);
+        pairNaming = 1;
+        if (::renameat(state.folder, temporaries[0], state.folder, png) == 0) {
             temporaries[0][0] = '\0';
-            temporaries[1][0] = '\0';
-            return true;
+            if (::renameat(state.folder, temporaries[1], state.folder, json) == 0) {
+                pairNaming = 0;  // both have their names: the capture is whole
+                temporaries[1][0] = '\0';
+                return true;
+            }
+            const int error = errno;
+            ::unlinkat(state.folder, png, 0);
+            errno = error;
         }
+        pairNaming = 0;
     }
     const int error = errno;
     forgetTemporary(0);
@@ -209,6 +220,8 @@ void removeCaptureTemporaries() {
     if (folder < 0) return;
     for (int slot = 0; slot < temporaryCount; ++slot)
         if (temporaries[slot][0] != '\0') ::unlinkat(folder, temporaries[slot], 0);
+    if (pairNaming)
+        for (const char* name : pairNames) ::unlinkat(folder, name, 0);
 }
 
 bool writeFramePng(const ScreenModel& model, const std::string& path) {

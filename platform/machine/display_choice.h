@@ -19,6 +19,7 @@ struct DisplaySituation {
     const char* setting = nullptr;  // TARVENOX_DISPLAY, nullptr when unset
     bool graphicalSession = false;  // DISPLAY or WAYLAND_DISPLAY set
     bool terminalsOnBoth = false;   // standard input and output are terminals
+    bool inBackground = false;      // of that terminal (timeout, a job sent to the background)
 };
 
 struct DisplayChoice {
