@@ -1,11 +1,7 @@
 // Captures on disk: the folder rules, the numbering, the PNG and the JSON.
 #include <gtest/gtest.h>
 #include <png.h>
-#include <sys/resource.h>
 #include <unistd.h>
-
-#include <csignal>
-#include <cstdlib>
 
 #include <filesystem>
 #include <fstream>
@@ -228,24 +224,6 @@ TEST_F(Capture, LeavesNoTemporaryFiles) {
     }
     for (const auto& name : names(root / "shots")) EXPECT_NE(name[0], '.') << name;
     EXPECT_EQ(names(root), (std::set<std::string>{"shots"}));
-}
-
-// A disk that fills up between the two files (here a file size limit that
-// the PNG of the blank screen fits and its JSON does not): a capture is both
-// files or neither, and no temporary file stays.
-void captureOnAFullDisk(const fs::path& folder) {
-    ::signal(SIGXFSZ, SIG_IGN);  // the write fails (EFBIG) instead of the process ending
-    initCapture(folder.c_str());
-    const rlimit small{2000, 2000};
-    ::setrlimit(RLIMIT_FSIZE, &small);
-    captureIfChanged();
-    std::_Exit(captureEnabled() ? 1 : 0);
-}
-
-TEST_F(Capture, AFullDiskLeavesBothFilesOrNeither) {
-    const fs::path folder = root / "shots";
-    EXPECT_EXIT(captureOnAFullDisk(folder), ::testing::ExitedWithCode(0), "cannot write a capture");
-    EXPECT_EQ(names(folder), std::set<std::string>{});
 }
 
 TEST_F(Capture, FramePngAtAPathOfTheCaller) {

@@ -20,6 +20,7 @@
 #include "platform/machine/signals.h"
 #include "platform/machine/streams.h"
 #include "platform/report/result_report.h"
+#include "platform/screen/screen_model.h"
 #include "support/child_process.h"
 
 namespace tarvenox {
@@ -131,6 +132,26 @@ void killedWhileCapturing(const std::string& folder) {
 TEST(CrashRestore, ACaptureCutShortLeavesNoTemporaryFile) {
     e2e::TempFolder folder;
     EXPECT_EXIT(killedWhileCapturing(folder.path()), ::testing::KilledBySignal(SIGXFSZ), "");
+    EXPECT_TRUE(std::filesystem::is_empty(folder.path()));
+}
+
+// A disk that fills up between the two files (here a file size limit that
+// the PNG of the blank screen fits and its JSON does not): a capture is both
+// files or neither, and no temporary file stays. (In a child process: the
+// limit must not meet the test's own files.)
+void captureOnAFullDisk(const std::string& folder) {
+    signal(SIGXFSZ, SIG_IGN);  // the write fails (EFBIG) instead of the process ending
+    resetScreenModel();
+    initCapture(folder.c_str());
+    const rlimit small{2000, 2000};
+    setrlimit(RLIMIT_FSIZE, &small);
+    captureIfChanged();
+    _exit(captureEnabled() ? 1 : 0);
+}
+
+TEST(CrashRestore, AFullDiskLeavesBothCaptureFilesOrNeither) {
+    e2e::TempFolder folder;
+    EXPECT_EXIT(captureOnAFullDisk(folder.path()), ::testing::ExitedWithCode(0), "cannot write a capture");
     EXPECT_TRUE(std::filesystem::is_empty(folder.path()));
 }
 
