@@ -122,6 +122,19 @@ def check_report(path, faults):
             faults.append("report line %d is not a report line: %r" % (number, line[:80]))
 
 
+def handlers_installed(pid):
+    # The signals are sent once the program catches SIGTERM: sent before its
+    # handlers exist, any signal would only meet the default action.
+    try:
+        with open("/proc/%d/status" % pid) as status:
+            for line in status:
+                if line.startswith("SigCgt:"):
+                    return int(line.split()[1], 16) >> (signal.SIGTERM - 1) & 1 == 1
+    except OSError:
+        pass
+    return False
+
+
 def run_one(program, s):
     faults = []
     work = tempfile.mkdtemp(prefix="tarvenox-soak-")
@@ -175,8 +188,11 @@ def run_one(program, s):
             readers.append(child.stdout)
         if master is not None:
             readers.append(master)
+        ready_at = None  # when the program's handlers were seen
         while child.poll() is None:
             now = time.monotonic() - started
+            if ready_at is None and (handlers_installed(child.pid) or now > 10):
+                ready_at = now
             if now > LIMIT_SECONDS:
                 child.kill()
                 child.wait()
@@ -200,7 +216,7 @@ def run_one(program, s):
                         child.stdin.close()
                     except BrokenPipeError:
                         pass
-            while pending_signals and pending_signals[0][0] <= now:
+            while ready_at is not None and pending_signals and pending_signals[0][0] <= now - ready_at:
                 try:
                     child.send_signal(pending_signals.pop(0)[1])
                 except ProcessLookupError:
