@@ -19,7 +19,8 @@ Keys:
   STOP       Pause or Ctrl+Break in the window, Ctrl+\ in a terminal: break
   Alt+Enter  full screen on and off (window)
   PrintScreen  a PNG of the screen (window)
-Keys may also come from standard input when it is a file, a pipe or a socket.
+Keys come from standard input whenever it is not a terminal (a file, a pipe,
+a socket, /dev/null); its end ends the program.
 
 Environment:
   NO87              all arithmetic in software; its value is written first

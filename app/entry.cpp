@@ -27,6 +27,8 @@
 #include "platform/machine/signals.h"
 #include "platform/machine/stop.h"
 #include "platform/machine/streams.h"
+#include "platform/machine/user_messages.h"
+#include "platform/machine/wake.h"
 #include "platform/report/result_report.h"
 #include "platform/screen/display.h"
 
@@ -44,11 +46,15 @@ int programEntry(int argc, char** argv, char** envp, const PresenterFactories& f
     // asking for it expects.
     if (const CommandLineAnswer answer = commandLineAnswer(settings.arguments); answer != CommandLineAnswer::none) {
         const std::string text = answerText(answer);
-        if (!writeAll(programOutput(), text.data(), text.size())) {
-            std::fprintf(stderr, "tarvenox: cannot write the answer: %s\n", std::strerror(errno));
-            return 1;
-        }
-        return 0;
+        if (writeAll(programOutput(), text.data(), text.size())) return 0;
+        // As GNU programs do: an answer that could not be written fails.
+        reportOutputError();
+        return 1;
+    }
+    // Without its wake-up pipe a wait could miss a key or STOP for good.
+    if (!prepareWakePipe()) {
+        std::fprintf(stderr, "tarvenox: cannot make the wake-up pipe: %s\n", std::strerror(errno));
+        return 1;
     }
     UnitChoice unit = chooseUnit(settings.no87);
     if (!unit.echo.empty()) {
@@ -57,18 +63,20 @@ int programEntry(int argc, char** argv, char** envp, const PresenterFactories& f
     }
     selectArithmeticMode(unit.mode);
 
+    // The settings' own lines come before a presenter can cover the terminal.
+    if (settings.capture && !settings.capture->empty()) initCapture(settings.capture->c_str());
+    initReport(settingText(settings.report));
+
     DisplayChoice display =
         chooseDisplay(currentDisplaySituation(settings), settings, factories.window, factories.terminal);
     if (!display.ok) {
-        std::fprintf(stderr, "%s\n", display.error.c_str());
+        tellUser(display.error);
         resetArithmeticUnit();
         return 1;
     }
     setPresenter(std::move(display.presenter));
     chooseKeySource();
 
-    if (settings.capture && !settings.capture->empty()) initCapture(settings.capture->c_str());
-    initReport(settingText(settings.report));
     std::string paceWarning;
     setPace(paceFromSetting(settingText(settings.pace), paceWarning));
     if (!paceWarning.empty()) std::fprintf(stderr, "%s\n", paceWarning.c_str());

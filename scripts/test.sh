@@ -27,6 +27,9 @@ ctest --test-dir "$build" --output-on-failure -j "$jobs"
 
 if [ "${TARVENOX_QUICK:-}" = 1 ]; then exit 0; fi
 
+step "soak: fixed seeds of random keys, signals and streams (scripts/soak.py)"
+python3 scripts/soak.py "$build/tarvenox"
+
 step "sanitizers"
 cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTARVENOX_SANITIZE=ON -DTARVENOX_BENCH=OFF
 cmake --build build-asan -j "$jobs"

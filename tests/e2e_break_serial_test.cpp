@@ -32,19 +32,19 @@ TEST(E2eBreak, StopSignalsBreakTheWaitingProgram) {
     }
 }
 
-TEST(E2eBreak, NullDeviceOnInputIsNoEndOfInput) {
-    // A desktop launcher's /dev/null is not redirected input: no key ever
-    // comes, and the program waits until it is stopped.
+TEST(E2eBreak, NullDeviceOnInputIsAnEmptyInput) {
+    // cron, nohup or a launcher without a window: /dev/null is read like any
+    // redirected input, and its end ends the program.
     e2e::TempFolder captures;
     e2e::Spawned child = e2e::start({"TARVENOX_DISPLAY=none", "TARVENOX_CAPTURE=" + captures.path()}, {}, "/dev/null");
-    ASSERT_TRUE(e2e::waitForFile(captures.file("0001.json")));
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));
-    int status = 0;
-    EXPECT_EQ(waitpid(child.pid, &status, WNOHANG), 0) << "ended on its own";
-    kill(child.pid, SIGTERM);
-    e2e::Ended run = e2e::finish(child);
+    e2e::Ended run = e2e::finish(child, std::chrono::seconds(30));
+    EXPECT_TRUE(run.inTime) << "still waiting for keys from /dev/null";
+    EXPECT_EQ(run.signal, 0);
     EXPECT_EQ(run.exitCode, 0);
-    EXPECT_EQ(run.output, "*Break*\n");
+    EXPECT_EQ(run.output, "");
+    EXPECT_EQ(run.errors, "");
+    EXPECT_TRUE(captures.has("0001.json"));
+    EXPECT_FALSE(captures.has("0002.json"));
 }
 
 }  // namespace

@@ -121,7 +121,7 @@ TEST(E2eStart, AnAnswerThatCannotBeWrittenEndsWith1) {
                                         folder.file("errors")).c_str());
         ASSERT_TRUE(WIFEXITED(status));
         EXPECT_EQ(WEXITSTATUS(status), 1);
-        EXPECT_EQ(e2e::readFile(folder.file("errors")), "tarvenox: cannot write the answer: No space left on device\n");
+        EXPECT_EQ(e2e::readFile(folder.file("errors")), "tarvenox: cannot write to standard output: No space left on device\n");
     }
 }
 

@@ -114,10 +114,23 @@ TEST(E2eTerminal, CtrlBackslashBreaksAndThePromptWaitsForAKey) {
     ASSERT_TRUE(waiting.read);
     EXPECT_EQ(waiting.text[23].substr(0, 7), "*Break*");
     EXPECT_EQ(waiting.text[24].substr(0, 36), "何かキーを押してください");
+    // Without a presenter the terminal shows the prompt before its wait.
+    std::string before;
+    for (int rounds = 0; rounds < 3000 && before.find("何かキーを押してください") == std::string::npos; ++rounds) {
+        pollfd watch{child.master, POLLIN, 0};
+        char buffer[4096];
+        if (poll(&watch, 1, 20) > 0) {
+            const ssize_t n = read(child.master, buffer, sizeof buffer);
+            if (n > 0) before.append(buffer, static_cast<std::size_t>(n));
+        }
+    }
+    EXPECT_NE(before.find("*Break*\r\n何かキーを押してください"), std::string::npos) << before;
     type(child, "k");
     TerminalEnd end = finishOnTerminal(child);
     EXPECT_EQ(end.exitCode, 0);
-    EXPECT_NE(end.output.find("*Break*\r\n何かキーを押してください\r\n"), std::string::npos) << end.output;
+    EXPECT_EQ((before + end.output).find("*Break*", before.find("*Break*") + 1), std::string::npos)
+        << "a line written twice";
+    EXPECT_EQ(end.output, "\r\n");
     EXPECT_TRUE(end.echoAndLinesBack);
 }
 

@@ -81,6 +81,49 @@ TEST(DisplayChoice, ErrorNamesTheReason) {
     EXPECT_NE(window.error.find("no display"), std::string::npos);
 }
 
+// An automatic choice says in a line of its own each presenter it passed
+// over and why; nothing when the first choice opens or none was there.
+TEST(DisplayChoice, WhatIsPassedOverIsSaid) {
+    struct Notice {
+        bool graphical, terminals;
+        PresenterOpener window, terminal;
+        const char* expected;
+    };
+    const Notice cases[] = {
+        {true, true, openingWindow, openingTerminal, ""},
+        {false, true, openingWindow, openingTerminal, ""},
+        {false, false, openingWindow, openingTerminal, ""},
+        {true, true, failingWindow, openingTerminal, "tarvenox: no window (no display)\n"},
+        {true, false, failingWindow, openingTerminal, "tarvenox: no window (no display); running without a screen\n"},
+        {true, true, nullptr, openingTerminal, "tarvenox: no window (not part of this build)\n"},
+        {false, true, openingWindow, failingTerminal,
+         "tarvenox: the terminal cannot show the screen (no terminal); running without one: Return runs the tests, "
+         "Escape ends\n"},
+        {true, true, failingWindow, failingTerminal,
+         "tarvenox: no window (no display)\ntarvenox: the terminal cannot show the screen (no terminal); running "
+         "without one: Return runs the tests, Escape ends\n"},
+    };
+    for (const Notice& c : cases) {
+        SCOPED_TRACE(c.expected);
+        ::testing::internal::CaptureStderr();
+        DisplayChoice choice = chooseDisplay({nullptr, c.graphical, c.terminals}, Settings{}, c.window, c.terminal);
+        EXPECT_EQ(::testing::internal::GetCapturedStderr(), c.expected);
+        EXPECT_EQ(choice.notice, c.expected);
+    }
+    // In the background of its terminal (timeout) the terminal is not taken.
+    ::testing::internal::CaptureStderr();
+    DisplaySituation background{nullptr, false, true};
+    background.inBackground = true;
+    DisplayChoice passed = chooseDisplay(background, Settings{}, openingWindow, openingTerminal);
+    ::testing::internal::GetCapturedStderr();
+    EXPECT_EQ(chosen(passed), "none");
+    EXPECT_NE(passed.notice.find("in the background of its terminal"), std::string::npos) << passed.notice;
+    background.setting = "terminal";
+    EXPECT_EQ(chosen(chooseDisplay(background, Settings{}, openingWindow, openingTerminal)), "error");
+    // An asked-for presenter that fails is an error, not a notice.
+    EXPECT_EQ(chooseDisplay({"window", true, true}, Settings{}, failingWindow, openingTerminal).notice, "");
+}
+
 // The settings record is read from the environment strings once; the display
 // situation and the presenters get what it holds.
 TEST(Settings, ReadOnceFromTheEnvironment) {

@@ -80,11 +80,40 @@ TEST_F(KeySources, RedirectedInputWinsAndSilencesThePresenter) {
     EXPECT_TRUE(pollKey().empty());  // open, nothing more: no wait
 }
 
-TEST_F(KeySources, NoPresenterAndNoTerminalMeansNoKeys) {
-    setProgramStreams(nullDevice, 1);
-    chooseKeySource();
-    EXPECT_EQ(keySource(), KeySource::none);
-    EXPECT_TRUE(pollKey().empty());
+// Any input that is not a terminal gives the keys and its end ends the
+// program, a device such as /dev/null included (cron, nohup); with a
+// presenter that has keys, a device leaves them to it (a desktop launcher).
+TEST_F(KeySources, AnInputThatIsNotATerminalIsRedirectedInput) {
+    struct Case {
+        const char* what;
+        bool device;  // /dev/null, else a pipe whose writer has gone
+        bool presenter;
+        KeySource source;
+    };
+    for (const Case& c : {Case{"/dev/null", true, false, KeySource::redirectedInput},
+                          Case{"/dev/null with a window", true, true, KeySource::presenter},
+                          Case{"an ended pipe", false, false, KeySource::redirectedInput},
+                          Case{"an ended pipe with a window", false, true, KeySource::redirectedInput}}) {
+        SCOPED_TRACE(c.what);
+        resetServices();
+        int input = nullDevice;
+        int ended[2] = {-1, -1};
+        if (!c.device) {
+            ASSERT_EQ(pipe(ended), 0);
+            close(ended[1]);
+            input = ended[0];
+        }
+        if (c.presenter) {
+            usePresenter(input);
+        } else {
+            setProgramStreams(input, 1);
+            chooseKeySource();
+        }
+        EXPECT_EQ(keySource(), c.source);
+        EXPECT_TRUE(pollKey().empty());
+        EXPECT_EQ(keyInputEnded(), c.source == KeySource::redirectedInput);
+        if (ended[0] >= 0) close(ended[0]);
+    }
 }
 
 }  // namespace

@@ -163,6 +163,97 @@ TEST(ReliabilityNo87, LostStandardOutputDoesNotStopTheRun) {
     }
 }
 
+// Standard output on a full disk: the lost output is one line on standard
+// error at the end; --help and --version fail with exit 1, as GNU programs
+// do. A closed pipe is no error: nobody wanted the output.
+TEST(ReliabilityOutput, AWriteErrorOnStandardOutputIsOneLineAtTheEnd) {
+    struct Case {
+        const char* what;
+        std::vector<std::string> environment, arguments;
+        bool brokenPipe;
+        bool signalled;  // ended by SIGTERM once the main screen waits ("*Break*" goes out)
+        int exitCode;
+        bool line;
+    };
+    const std::vector<Case> cases = {
+        {"the NO87 echo", {headless, "NO87=echo"}, {}, false, false, 0, true},
+        {"the break's line", {headless}, {}, false, true, 0, true},
+        {"--help", {}, {"--help"}, false, false, 1, true},
+        {"--version", {}, {"--version"}, false, false, 1, true},
+        {"--help into a closed pipe", {}, {"--help"}, true, false, 1, false},
+        {"the NO87 echo into a closed pipe", {headless, "NO87=echo"}, {}, true, false, 0, false},
+        {"nothing written", {headless}, {}, false, false, 0, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        e2e::TempFolder captures;
+        std::vector<std::string> environment = c.environment;
+        environment.push_back("TARVENOX_CAPTURE=" + captures.path());
+        SpawnOptions setup = options(environment, c.arguments);
+        if (!c.brokenPipe) {
+            setup.output = Stream::file;
+            setup.outputFile = "/dev/full";
+        }
+        e2e::Spawned child = e2e::spawn(setup);
+        if (c.brokenPipe) {
+            close(child.output);
+            child.output = -1;
+        }
+        if (c.signalled) {
+            ASSERT_TRUE(e2e::waitForFile(captures.file("0001.json")));
+            kill(child.pid, SIGTERM);
+        } else {
+            e2e::send(child, "\x1b");
+            e2e::closeInput(child);
+        }
+        Ended end = e2e::finish(child);
+        EXPECT_TRUE(end.inTime);
+        EXPECT_EQ(end.signal, 0);
+        EXPECT_EQ(end.exitCode, c.exitCode);
+        if (c.line) {
+            EXPECT_TRUE(e2e::oneLine(end.errors)) << end.errors;
+            EXPECT_NE(end.errors.find("standard output"), std::string::npos) << end.errors;
+            EXPECT_NE(end.errors.find(std::strerror(ENOSPC)), std::string::npos) << end.errors;
+        } else {
+            EXPECT_EQ(end.errors, "");
+        }
+    }
+}
+
+// Descriptors used up (ulimit -n): without the wake-up pipe a wait could
+// miss its wake-up for good, so the program says so and ends at once.
+TEST(ReliabilityStart, NoWakeUpPipeIsOneLineAndExit1) {
+    e2e::TempFolder place;
+    {
+        std::ofstream keys(place.file("keys"));
+        keys << "\x1b";
+    }
+    const pid_t pid = fork();
+    if (pid == 0) {
+        dup2(open(place.file("keys").c_str(), O_RDONLY), 0);
+        dup2(open(place.file("out").c_str(), O_WRONLY | O_CREAT, 0644), 1);
+        dup2(open(place.file("err").c_str(), O_WRONLY | O_CREAT, 0644), 2);
+        // 0, 1 and 2, and room for one more: enough to load the libraries
+        // one at a time, not for a pipe.
+        for (int fd = 3; fd < 1024; ++fd) close(fd);
+        const rlimit four{4, 4};
+        setrlimit(RLIMIT_NOFILE, &four);
+        char display[] = "TARVENOX_DISPLAY=none";
+        char* environment[] = {display, nullptr};
+        char* arguments[] = {const_cast<char*>(TARVENOX_BINARY), nullptr};
+        execve(arguments[0], arguments, environment);
+        _exit(127);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(pid, &status, 0), pid);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 1);
+    const std::string errors = e2e::readFile(place.file("err"));
+    EXPECT_TRUE(e2e::oneLine(errors)) << errors;
+    EXPECT_NE(errors.find("wake-up pipe"), std::string::npos) << errors;
+    EXPECT_EQ(e2e::readFile(place.file("out")), "");
+}
+
 TEST(ReliabilityInput, RandomBytesEndAtTheEndOfTheInput) {
     std::mt19937 random(20261220);
     std::string bytes(64 * 1024, '\0');
@@ -352,7 +443,7 @@ TEST(ReliabilityDisplay, WindowAskedForWithoutADisplayIsOneLineAndExit1) {
     }
 }
 
-TEST(ReliabilityDisplay, DisplayThatCannotBeReachedFallsBackToNone) {
+TEST(ReliabilityDisplay, DisplayThatCannotBeReachedFallsBackToNoneAndSaysSo) {
     // A stale setting left behind (a closed remote session): no window opens.
     e2e::TempFolder runtime;
     for (const std::string& display : {std::string("DISPLAY=:12345"), std::string("WAYLAND_DISPLAY=gone-12345")}) {
@@ -362,7 +453,9 @@ TEST(ReliabilityDisplay, DisplayThatCannotBeReachedFallsBackToNone) {
                             "\r\x1b");
         EXPECT_TRUE(end.inTime);
         EXPECT_EQ(end.exitCode, 0);
-        EXPECT_EQ(end.errors, "");
+        EXPECT_TRUE(e2e::oneLine(end.errors)) << end.errors;
+        EXPECT_EQ(end.errors.rfind("tarvenox: no window (", 0), 0u) << end.errors;
+        EXPECT_NE(end.errors.find("running without a screen"), std::string::npos) << end.errors;
         EXPECT_TRUE(folder.has("0003.json"));
     }
 }

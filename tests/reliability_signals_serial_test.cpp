@@ -85,9 +85,10 @@ TEST(ReliabilitySignals, DuringTheClosingPromptEndTheWait) {
     }
 }
 
-// In the terminal presenter: the break's prompt waits for a key (after a
-// hang-up nobody could answer, so it is left out), then the terminal is
-// given back: alternate screen left, cursor shown, line editing on.
+// In the terminal presenter: after SIGINT the break's prompt waits for a key;
+// SIGTERM and SIGHUP (an end asked for from outside, a hang-up) leave it
+// out, so `timeout` and `systemctl stop` end the program. Then the terminal
+// is given back: alternate screen left, cursor shown, line editing on.
 TEST(ReliabilitySignals, InTheTerminalPresenterTheBreakGivesTheTerminalBack) {
     for (const StopSignal& signal : stopSignals) {
         SCOPED_TRACE(signal.name);
@@ -100,8 +101,9 @@ TEST(ReliabilitySignals, InTheTerminalPresenterTheBreakGivesTheTerminalBack) {
         ASSERT_TRUE(e2e::waitForFile(captures.file("0001.json")));
         ASSERT_TRUE(e2e::waitForRawMode(child));
         kill(child.pid, signal.number);
+        const bool prompts = signal.number == SIGINT;
         std::thread typist;
-        if (signal.number != SIGHUP) {
+        if (prompts) {
             ASSERT_TRUE(e2e::waitForFile(captures.file("0002.json")));  // the prompt's wait began
             // Typed until the program has given the terminal back (keys typed
             // after that are the terminal's own echo): the prompt discards
@@ -128,7 +130,9 @@ TEST(ReliabilitySignals, InTheTerminalPresenterTheBreakGivesTheTerminalBack) {
         ASSERT_NE(left, std::string::npos);
         EXPECT_LT(end.output.rfind("\x1b[?25l"), end.output.rfind("\x1b[?25h"));
         const std::string after = end.output.substr(left + 8);
-        EXPECT_EQ(after, signal.number == SIGHUP ? "*Break*\r\n" : "*Break*\r\n何かキーを押してください\r\n");
+        // The prompt answered on the screen is not asked again after it.
+        EXPECT_EQ(after, "*Break*\r\n");
+        EXPECT_FALSE(captures.has(prompts ? "0004.json" : "0003.json")) << "a wait nobody asked for";
     }
 }
 

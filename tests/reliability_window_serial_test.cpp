@@ -1,8 +1,8 @@
 // Bad settings of the window, in a real X server (Xvfb through xvfb-run): a
-// scale that is not a whole number from 1 up gives one line and the default;
-// a closed standard input leaves the keys to the window. And the window's
-// display going away under it: the X server killed, the window destroyed by
-// another client.
+// scale that is not a whole number from 1 up, or larger than the screen can
+// show, gives one line and the default; a closed standard input leaves the
+// keys to the window. And the window's display going away under it: the X
+// server killed, the window destroyed by another client.
 #include <gtest/gtest.h>
 
 #include "support/capture_reader.h"
@@ -53,12 +53,13 @@ TEST_F(ReliabilityWindow, BadScaleGivesOneLineAndTheDefault) {
     // Each value in a window of its own, ended by Escape from the pipe; then
     // the window without a setting, for the default it chose.
     const std::string script =
-        "n=0; for s in 0 -3 junk 1.5 33; do n=$((n+1)); "
+        "n=0; for s in 0 -3 junk 1.5 33 16; do n=$((n+1)); "
         "printf '\\033' | TARVENOX_DISPLAY=window TARVENOX_SCALE=\"$s\" \"$1\" >\"$2/out.$n\" 2>\"$2/err.$n\"; "
         "echo $? >\"$2/rc.$n\"; done";
     ASSERT_TRUE(inX(script, folder)) << e2e::readFile(folder.file("script.out"));
-    const char* values[] = {"0", "-3", "junk", "1.5", "33"};
-    for (int n = 1; n <= 5; ++n) {
+    // 16 would be 10240 x 6400 pixels: larger than the screen can show.
+    const char* values[] = {"0", "-3", "junk", "1.5", "33", "16"};
+    for (int n = 1; n <= 6; ++n) {
         const std::string value = values[n - 1];
         SCOPED_TRACE("TARVENOX_SCALE=" + value);
         EXPECT_EQ(e2e::readFile(folder.file("rc." + std::to_string(n))), "0\n");
@@ -73,7 +74,7 @@ TEST_F(ReliabilityWindow, RefusedConnectionGivesTheProgramsLineOnly) {
     e2e::TempFolder folder;
     // The server wants a cookie the program does not have. Asked for, the
     // window fails with one line of the program's own; unasked, the program
-    // goes on without a window and says nothing.
+    // goes on without a window and says so in one line.
     const std::string script =
         "printf '\\033' | XAUTHORITY=/dev/null TARVENOX_DISPLAY=window \"$1\" >\"$2/out.1\" 2>\"$2/err.1\"; "
         "echo $? >\"$2/rc.1\"; "
@@ -84,7 +85,9 @@ TEST_F(ReliabilityWindow, RefusedConnectionGivesTheProgramsLineOnly) {
     EXPECT_TRUE(e2e::oneLine(errors)) << errors;
     EXPECT_EQ(errors.rfind("tarvenox: TARVENOX_DISPLAY=window: ", 0), 0u) << errors;
     EXPECT_EQ(e2e::readFile(folder.file("rc.2")), "0\n");
-    EXPECT_EQ(e2e::readFile(folder.file("err.2")), "");
+    const std::string passedOver = e2e::readFile(folder.file("err.2"));
+    EXPECT_TRUE(e2e::oneLine(passedOver)) << passedOver;
+    EXPECT_EQ(passedOver.rfind("tarvenox: no window (", 0), 0u) << passedOver;
 }
 
 TEST_F(ReliabilityWindow, ClosedStandardInputLeavesTheKeysToTheWindow) {

@@ -11,6 +11,7 @@
 #include <string>
 
 #include "platform/keyboard/type_ahead.h"
+#include "platform/machine/any_key_wait.h"
 #include "platform/machine/stop.h"
 #include "platform/presenters/terminal_presenter.h"
 #include "platform/screen/display.h"
@@ -142,6 +143,17 @@ TEST_F(TerminalPresenterOnPty, NoticeWhileTooSmallThenTheScreenAgain) {
     printText("LATER");
     presenter->drawNow();
     EXPECT_EQ(output(), "");
+    // The closing prompt's wait, hidden by the notice, is said in it.
+    setAnyKeyWait(true);
+    presenter->service();
+    shown = output();
+    setAnyKeyWait(false);
+    EXPECT_NE(shown.find(smallTerminalNotice(60, 20)), std::string::npos) << shown;
+    EXPECT_NE(shown.find("The program waits: press any key to end it"), std::string::npos) << shown;
+    presenter->service();
+    shown = output();
+    EXPECT_NE(shown.find(smallTerminalNotice(60, 20)), std::string::npos) << shown;
+    EXPECT_EQ(shown.find("waits"), std::string::npos) << shown;
 
     struct winsize large {};
     large.ws_col = 100;
@@ -157,6 +169,9 @@ TEST_F(TerminalPresenterOnPty, NoticeWhileTooSmallThenTheScreenAgain) {
 TEST(TerminalNotice, FitsTheWindow) {
     EXPECT_EQ(smallTerminalNotice(60, 20), "Enlarge the window to 80 x 25 or more (now 60 x 20)");
     EXPECT_EQ(smallTerminalNotice(20, 5).size(), 20u);
+    EXPECT_EQ(smallTerminalNotice(60, 20, true),
+              "Enlarge the window to 80 x 25 or more (now 60 x 20)\r\nThe program waits: press any key to end it");
+    EXPECT_EQ(smallTerminalNotice(20, 5, true), "Enlarge the window t\r\nThe program waits: p");
 }
 
 TEST_F(TerminalPresenterOnPty, KeysToTheBufferStopToTheFlag) {

@@ -74,11 +74,12 @@ protected:
     // A shell in the pane prints a line, runs the program (whose shell
     // writes its process id, then becomes the program), prints its exit code
     // and the terminal's line settings, then stays so the pane can be read.
-    void start(int columns, int rows) {
+    // environment: more NAME=value words before the program.
+    void start(int columns, int rows, const std::string& environment = "") {
         std::ofstream script(folder / "pane.sh");
         script << "printf 'before the program\\n'\n"
-               << "sh -c 'echo $$ > \"" << (folder / "pid").string() << "\"; TARVENOX_DISPLAY=terminal exec \""
-               << TARVENOX_BINARY << "\"'\n"
+               << "sh -c 'echo $$ > \"" << (folder / "pid").string() << "\"; TARVENOX_DISPLAY=terminal " << environment
+               << " exec \"" << TARVENOX_BINARY << "\"'\n"
                << "echo \"exit code $?\"\n"
                << "echo \"terminal: $(stty -a | tr ' ;' '\\n\\n' | grep -x -e icanon -e echo | tr '\\n' ' ')\"\n"
                << "sleep 600\n";
@@ -187,7 +188,7 @@ TEST_F(TerminalInTmux, BreakBySignalShowsItsMessageAfterTheEnd) {
     waitFor("TARVENOX  Ver1.50");
     const pid_t pid = programPid();
     ASSERT_GT(pid, 0);
-    ASSERT_EQ(kill(pid, SIGTERM), 0);
+    ASSERT_EQ(kill(pid, SIGINT), 0);
     waitFor("何かキーを押してください");
     // The prompt discards what is typed during its pause: a key until it ends.
     auto lines = waitFor("terminal:", [&] { keys("x"); });
@@ -197,6 +198,61 @@ TEST_F(TerminalInTmux, BreakBySignalShowsItsMessageAfterTheEnd) {
     EXPECT_NE(shown.find("exit code 0"), std::string::npos) << shown;
     EXPECT_NE(shown.find("terminal: icanon echo"), std::string::npos) << shown;
     EXPECT_EQ(shown.find("TARVENOX  Ver1.50"), std::string::npos) << shown;
+}
+
+// An end asked for from outside (`timeout`, `systemctl stop`, a closed
+// session) waits for nobody: "*Break*", the terminal back, exit 0.
+TEST_F(TerminalInTmux, TerminateAndHangUpEndWithoutThePrompt) {
+    for (const int signal : {SIGTERM, SIGHUP}) {
+        SCOPED_TRACE(strsignal(signal));
+        server->restart();
+        fs::remove(folder / "pid");
+        start(80, 25);
+        waitFor("TARVENOX  Ver1.50");
+        const pid_t pid = programPid();
+        ASSERT_GT(pid, 0);
+        ASSERT_EQ(kill(pid, signal), 0);
+        const std::string shown = joined(waitFor("terminal:"));
+        EXPECT_NE(shown.find("*Break*"), std::string::npos) << shown;
+        EXPECT_EQ(shown.find("何かキー"), std::string::npos) << shown;
+        EXPECT_NE(shown.find("exit code 0"), std::string::npos) << shown;
+        EXPECT_NE(shown.find("terminal: icanon echo"), std::string::npos) << shown;
+    }
+}
+
+// The STOP key (Ctrl+\) in the terminal: the prompt is answered on the
+// program's screen; afterwards the shell's screen shows each line once,
+// "*Break*" and not the question that was answered.
+TEST_F(TerminalInTmux, StopKeyLeavesEachLineOnce) {
+    start(80, 25);
+    waitFor("[ ESC ] = 終");
+    keys("'C-\\'");
+    waitFor("何かキーを押してください");
+    const auto lines = waitFor("terminal:", [&] { keys("x"); });
+    const std::string shown = joined(lines);
+    EXPECT_EQ(row(lines, 1), "before the program") << shown;
+    EXPECT_EQ(row(lines, 2), "*Break*") << shown;
+    EXPECT_EQ(row(lines, 3), "exit code 0") << shown;
+    EXPECT_EQ(shown.find("何かキー"), std::string::npos) << shown;
+}
+
+// `timeout N tarvenox` in a terminal ends after N seconds: with --foreground
+// the screen is shown and SIGTERM ends it without the prompt; without it the
+// program runs in a process group of its own, in the background of the
+// terminal, which it then leaves alone (it says so, and SIGTTOU never stops it).
+TEST_F(TerminalInTmux, UnderTimeoutTheProgramEnds) {
+    std::ofstream script(folder / "pane.sh");
+    script << "TARVENOX_DISPLAY= timeout --foreground 2 \"" << TARVENOX_BINARY << "\"; echo \"first $?\"\n"
+           << "timeout 2 \"" << TARVENOX_BINARY << "\"; echo \"second $?\"\n"
+           << "echo \"terminal: $(stty -a | tr ' ;' '\\n\\n' | grep -x -e icanon -e echo | tr '\\n' ' ')\"\n"
+           << "sleep 600\n";
+    script.close();
+    ASSERT_TRUE(server->startPane(200, 25, "LANG=C.UTF-8 sh " + (folder / "pane.sh").string()));
+    const std::string shown = joined(waitFor("terminal:"));
+    EXPECT_NE(shown.find("*Break*\nfirst 124"), std::string::npos) << shown;
+    EXPECT_NE(shown.find("in the background of its terminal"), std::string::npos) << shown;
+    EXPECT_NE(shown.find("second 124"), std::string::npos) << shown;
+    EXPECT_NE(shown.find("terminal: icanon echo"), std::string::npos) << shown;
 }
 
 TEST_F(TerminalInTmux, CrashSignalRestoresTheTerminal) {
@@ -250,6 +306,81 @@ TEST_F(TerminalInTmux, SuspendGivesTheShellItsTerminalAndForegroundTakesItBack) 
     EXPECT_EQ(alternateScreen(), "0") << joined(lines);
 }
 
+// Suspended and continued in the background, the program no longer owns the
+// terminal: SIGTERM ends it there without a prompt, without writing to the
+// shell's screen and without touching its modes; SIGTTOU never stops it.
+TEST_F(TerminalInTmux, EndedInTheBackgroundLeavesTheShellsTerminalAlone) {
+    for (const char* display : {"terminal", "none"}) {
+        SCOPED_TRACE(display);
+        server->restart();
+        fs::remove(folder / "pid");
+        startShell();
+        waitFor("ready$");
+        // TOSTOP: a write from the background would stop the job.
+        keys("'stty tostop' Enter");
+        keys("\"sh -c 'echo \\$\\$ > " + (folder / "pid").string() + "; TARVENOX_DISPLAY=" + display + " exec " +
+             TARVENOX_BINARY + "'\" Enter");
+        if (std::string(display) == "terminal") waitFor("TARVENOX  Ver1.50");
+        pid_t pid = 0;
+        for (int rounds = 0; rounds < 400 && pid <= 0; ++rounds) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+            pid = programPid();
+        }
+        ASSERT_GT(pid, 0);
+        ASSERT_EQ(kill(pid, SIGTSTP), 0);
+        waitFor("Stopped");
+        keys("bg Enter");
+        keys("'echo marker-$((6*7))' Enter");
+        waitFor("marker-42");
+        ASSERT_EQ(kill(pid, SIGTERM), 0);
+        // Ended (or a zombie the shell has not reaped yet), never stopped.
+        char state = '?';
+        for (int rounds = 0; rounds < 400; ++rounds) {
+            std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+            std::string line;
+            if (!std::getline(stat, line)) {
+                state = 'X';
+                break;
+            }
+            state = line[line.rfind(')') + 2];
+            if (state == 'Z' || state == 'T') break;
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        }
+        EXPECT_TRUE(state == 'X' || state == 'Z') << "process state " << state;
+        keys("'echo status-after' Enter");
+        const auto lines = waitFor("status-after");
+        const std::string shown = joined(lines);
+        EXPECT_EQ(alternateScreen(), "0") << shown;
+        EXPECT_NE(shown.find("marker-42"), std::string::npos) << "the shell's screen was cleared:\n" << shown;
+        EXPECT_EQ(shown.find("*Break*"), std::string::npos) << shown;
+        EXPECT_EQ(shown.find("何かキー"), std::string::npos) << shown;
+        keys("\"echo modes: \\$(stty -a | tr ' ;' '\\n\\n' | grep -x -e icanon -e echo | tr '\\n' ' ')\" Enter");
+        waitFor("modes: icanon echo");
+        if (state != 'X' && state != 'Z') kill(pid, SIGKILL);
+    }
+}
+
+// A setting's line written while the screen covers the terminal would be
+// painted over: it is written again once the terminal is given back. A line
+// known before the screen is entered comes before it, once.
+TEST_F(TerminalInTmux, SettingLinesAreSeenAfterTheScreenHasGone) {
+    const fs::path captures = folder / "captures";
+    start(240, 25, "TARVENOX_REPORT=" + (folder / "missing" / "report.json").string() +
+                      " TARVENOX_CAPTURE=" + captures.string());
+    waitFor("[ ESC ] = 終");
+    fs::remove_all(captures);  // the next capture cannot be written
+    keys("Enter");
+    waitFor("再");
+    keys("Escape");
+    const auto lines = waitFor("terminal:");
+    const std::string shown = joined(lines);
+    EXPECT_EQ(row(lines, 1), "before the program") << shown;
+    EXPECT_EQ(row(lines, 2).rfind("tarvenox: cannot write the report file", 0), 0u) << shown;
+    EXPECT_EQ(row(lines, 3).rfind("tarvenox: capture folder", 0), 0u) << shown;
+    EXPECT_NE(row(lines, 3).find("cannot write a capture"), std::string::npos) << shown;
+    EXPECT_EQ(row(lines, 4), "exit code 0") << shown;
+}
+
 TEST_F(TerminalInTmux, SmallPaneShowsTheNoticeUntilItGrows) {
     start(60, 20);
     auto lines = waitFor("Enlarge the window");
@@ -263,6 +394,20 @@ TEST_F(TerminalInTmux, SmallPaneShowsTheNoticeUntilItGrows) {
 
     keys("Escape");
     lines = waitFor("terminal:");
+    EXPECT_NE(joined(lines).find("exit code 0"), std::string::npos) << joined(lines);
+}
+
+// STOP while the pane is too small: the closing prompt's wait is hidden by
+// the notice, so the notice says the program waits for a key.
+TEST_F(TerminalInTmux, SmallPaneSaysWhenTheProgramWaitsForAKey) {
+    start(60, 20);
+    waitFor("Enlarge the window");
+    const pid_t pid = programPid();
+    ASSERT_GT(pid, 0);
+    ASSERT_EQ(kill(pid, SIGINT), 0);
+    auto lines = waitFor("The program waits: press any key to end it");
+    EXPECT_NE(row(lines, 1).find("Enlarge the window"), std::string::npos) << joined(lines);
+    lines = waitFor("terminal:", [&] { keys("x"); });
     EXPECT_NE(joined(lines).find("exit code 0"), std::string::npos) << joined(lines);
 }
 

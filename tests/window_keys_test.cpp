@@ -160,20 +160,42 @@ TEST(WindowScale, FitsTheUsableArea) {
     EXPECT_EQ(fittingScale(320, 200), 1) << "at least 1";
 }
 
-TEST(WindowScale, TakesAWholeNumberFromTheSetting) {
-    std::string warning;
-    EXPECT_EQ(chooseScale(nullptr, 3, warning), 3);
-    EXPECT_EQ(warning, "");
-    EXPECT_EQ(chooseScale("", 3, warning), 3);
-    EXPECT_EQ(warning, "");
-    EXPECT_EQ(chooseScale("2", 3, warning), 2);
-    EXPECT_EQ(warning, "");
-    EXPECT_EQ(chooseScale("5", 1, warning), 5) << "the user may ask for more than fits";
-    for (const char* bad : {"0", "-2", "junk", "2x", " 2", "1.5", "33", "99999999999999999999"}) {
-        EXPECT_EQ(chooseScale(bad, 2, warning), 2) << bad;
-        EXPECT_EQ(warning, std::string("tarvenox: TARVENOX_SCALE=\"") + bad +
-                               "\" is not a whole number from 1 to 32; using 2")
-            << bad;
+// 0: the default, the largest that fits (with the desktop's frame counted),
+// the same whether the setting is unset, not understood or too large.
+TEST(WindowScale, TakesAWholeNumberThatFitsFromTheSetting) {
+    struct Case {
+        const char* setting;
+        int fitting;  // 0: the desktop's size is not known
+        int scale;
+        const char* warning;  // "": none
+    };
+    const std::string notWhole = "is not a whole number from 1 to 32";
+    const Case cases[] = {
+        {nullptr, 3, 0, ""},
+        {"", 3, 0, ""},
+        {"2", 3, 2, ""},
+        {"3", 3, 3, ""},
+        {"4", 3, 0, "is larger than the screen can show (at most 3)"},
+        {"16", 1, 0, "is larger than the screen can show (at most 1)"},
+        {"16", 0, 16, ""},
+        {"32", 0, 32, ""},
+        {"0", 2, 0, notWhole.c_str()},
+        {"-2", 2, 0, notWhole.c_str()},
+        {"junk", 2, 0, notWhole.c_str()},
+        {"2x", 2, 0, notWhole.c_str()},
+        {" 2", 2, 0, notWhole.c_str()},
+        {"1.5", 2, 0, notWhole.c_str()},
+        {"33", 0, 0, notWhole.c_str()},
+        {"99999999999999999999", 2, 0, notWhole.c_str()},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.setting ? c.setting : "(unset)") + " fitting " + std::to_string(c.fitting));
+        std::string warning;
+        EXPECT_EQ(chooseScale(c.setting, c.fitting, warning), c.scale);
+        if (*c.warning == '\0')
+            EXPECT_EQ(warning, "");
+        else
+            EXPECT_EQ(warning, std::string("tarvenox: TARVENOX_SCALE=\"") + c.setting + "\" " + c.warning);
     }
 }
 

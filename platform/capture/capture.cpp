@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <csignal>
 #include <cstdio>
 #include <algorithm>
 #include <cstring>
@@ -16,8 +17,10 @@
 #include "platform/capture/png_file.h"
 #include "platform/machine/services.h"
 #include "platform/machine/screen_shown.h"
+#include "platform/machine/user_messages.h"
 #include "platform/screen/compose.h"
 #include "platform/text/printable_setting.h"
+#include "platform/machine/signal_flag.h"
 
 namespace tarvenox {
 namespace {
@@ -32,39 +35,87 @@ struct CaptureState {
 
 CaptureState state;
 
+// The temporary files being written, by name, for a way out that cannot
+// wait (a crash signal) to remove: plain arrays, read in a signal handler.
+constexpr int temporaryCount = 2;
+constexpr std::size_t temporaryLength = 32;
+char temporaries[temporaryCount][temporaryLength] = {};
+SignalFlag temporaryFolder = -1;
+// The pair's own names while they are being given: until both have them
+// (committed), a way out removes both.
+char pairNames[2][temporaryLength] = {};
+SignalFlag pairNaming = 0;
+
+
 void complain(const std::string& folder, const char* what, int error) {
-    std::fprintf(stderr, "tarvenox: capture folder \"%s\": %s: %s; not capturing\n", printableSetting(folder).c_str(),
-                 what, std::strerror(error));
+    tellUser("tarvenox: capture folder \"" + printableSetting(folder) + "\": " + what + ": " + std::strerror(error) +
+             "; not capturing");
 }
 
 void stopCapturing() {
+    temporaryFolder = -1;
     if (state.folder >= 0) ::close(state.folder);
     state.folder = -1;
 }
 
-// Writes one file of ours inside the folder: first under a hidden temporary
-// name, then renamed, so a reader never sees half a file.
+void forgetTemporary(int slot) {
+    if (temporaries[slot][0] == '\0') return;
+    ::unlinkat(state.folder, temporaries[slot], 0);
+    temporaries[slot][0] = '\0';
+}
+
+// Writes one file of ours inside the folder under a hidden temporary name
+// (kept in slot until it is renamed or removed), so a reader never sees half
+// a file.
 template <typename Write>
-bool writeInFolder(const char* name, Write write) {
+bool writeTemporary(int slot, const char* name, Write write) {
     const std::string temporary = std::string(".") + name + ".tmp";
-    const int fd = ::openat(state.folder, temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC,
+    if (temporary.size() >= temporaryLength) return false;
+    std::memcpy(temporaries[slot], temporary.c_str(), temporary.size() + 1);
+    temporaryFolder = state.folder;
+    const int fd = ::openat(state.folder, temporaries[slot], O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC,
                             0644);
-    if (fd < 0) return false;
+    if (fd < 0) {
+        temporaries[slot][0] = '\0';
+        return false;
+    }
     std::FILE* file = ::fdopen(fd, "wb");
     if (!file) {
         ::close(fd);
-        ::unlinkat(state.folder, temporary.c_str(), 0);
         return false;
     }
     const bool written = write(file);
     const bool closed = std::fclose(file) == 0;
-    if (!written || !closed || ::renameat(state.folder, temporary.c_str(), state.folder, name) != 0) {
-        const int error = errno;
-        ::unlinkat(state.folder, temporary.c_str(), 0);
-        errno = error;
-        return false;
+    return written && closed;
+}
+
+// Both files, or neither: each is written under its temporary name first,
+// and only when both are whole do they take their names.
+template <typename WritePng, typename WriteJson>
+bool writeCapturePair(const char* png, const char* json, WritePng writePng, WriteJson writeJson) {
+    bool ok = writeTemporary(0, png, writePng) && writeTemporary(1, json, writeJson);
+    if (ok && std::strlen(png) < temporaryLength && std::strlen(json) < temporaryLength) {
+        std::memcpy(pairNames[0], png, std::strlen(png) + 1);
+        std::memcpy(pairNames[1], json, std::strlen(json) + 1);
+        pairNaming = 1;
+        if (::renameat(state.folder, temporaries[0], state.folder, png) == 0) {
+            temporaries[0][0] = '\0';
+            if (::renameat(state.folder, temporaries[1], state.folder, json) == 0) {
+                pairNaming = 0;  // both have their names: the capture is whole
+                temporaries[1][0] = '\0';
+                return true;
+            }
+            const int error = errno;
+            ::unlinkat(state.folder, png, 0);
+            errno = error;
+        }
+        pairNaming = 0;
     }
-    return true;
+    const int error = errno;
+    forgetTemporary(0);
+    forgetTemporary(1);
+    errno = error;
+    return false;
 }
 
 // The number of a capture file of ours ("0007.png", "0007.json"), or 0.
@@ -149,9 +200,9 @@ void captureIfChanged() {
     std::snprintf(json, sizeof json, "%04d.json", state.sequence);
     auto& frame = frameBuffer();
     composeFrame(model, true, frame.data());
-    const bool ok =
-        writeInFolder(png, [&](std::FILE* f) { return writeRgbPng(f, frame.data(), screenWidth, screenHeight); }) &&
-        writeInFolder(json, [&](std::FILE* f) {
+    const bool ok = writeCapturePair(
+        png, json, [&](std::FILE* f) { return writeRgbPng(f, frame.data(), screenWidth, screenHeight); },
+        [&](std::FILE* f) {
             const std::string text = captureJson(model);
             return std::fwrite(text.data(), 1, text.size(), f) == text.size();
         });
@@ -163,6 +214,15 @@ void captureIfChanged() {
     state.captured = true;
     state.capturedVersion = model.version;
     ++state.sequence;
+}
+
+void removeCaptureTemporaries() {
+    const int folder = temporaryFolder;
+    if (folder < 0) return;
+    for (int slot = 0; slot < temporaryCount; ++slot)
+        if (temporaries[slot][0] != '\0') ::unlinkat(folder, temporaries[slot], 0);
+    if (pairNaming)
+        for (const char* name : pairNames) ::unlinkat(folder, name, 0);
 }
 
 bool writeFramePng(const ScreenModel& model, const std::string& path) {

@@ -15,10 +15,15 @@ bool captureEnabled();
 // Capturing off, the folder let go (tests; a later initCapture starts anew).
 void stopCapture();
 
-// Writes a capture when the screen changed since the last one; a capture
-// that cannot be written gives one line on standard error and capturing
-// stops. Observes screenShown().
+// Writes a capture when the screen changed since the last one, both files
+// or neither (each under a hidden temporary name until both are whole); a
+// capture that cannot be written gives one line on standard error and
+// capturing stops. Observes screenShown().
 void captureIfChanged();
+
+// Removes the temporary files of a capture being written, for a way out
+// that cannot let it finish (a crash signal). Async-signal-safe.
+void removeCaptureTemporaries();
 
 // One PNG of the composed frame at a path of the caller's (COPY key).
 bool writeFramePng(const ScreenModel& model, const std::string& path);

@@ -6,6 +6,7 @@
 #include "platform/machine/services.h"
 #include "platform/keyboard/key_source.h"
 #include "platform/keyboard/keyboard.h"
+#include "platform/machine/any_key_wait.h"
 #include "platform/machine/presenter.h"
 #include "platform/machine/screen_shown.h"
 #include "platform/machine/signals.h"
@@ -25,6 +26,8 @@ constexpr std::int16_t consoleBackground = 0;
 
 std::string transcript;  // Shift-JIS, '\n' for a line end
 std::size_t transcriptWritten = 0;
+// An answered prompt's line, left out of what standard output repeats.
+std::size_t answeredFrom = 0, answeredTo = 0;
 
 // The program's colour is put back exactly as it was, including the colour
 // in effect after a screen mode change, which setColor could not restore.
@@ -62,14 +65,31 @@ bool promptPause() {
     }
 }
 
-void waitForOneKey() {
-    if (keySource() == KeySource::none) return;  // nothing could ever answer
+// True when a key answered.
+bool waitForOneKey() {
+    if (keySource() == KeySource::none) return false;  // nothing could ever answer
     screenShown();
     for (;;) {
-        if (promptInterrupted() || presenterClosed()) return;
-        if (!pollKey().empty() || keyInputEnded()) return;
+        if (promptInterrupted() || presenterClosed()) return false;
+        if (!pollKey().empty()) return true;
+        if (keyInputEnded()) return false;
         waitForInput();
     }
+}
+
+// The transcript from transcriptWritten on, in UTF-8, to standard output.
+void writeTranscriptFrom(bool wholeLine) {
+    if (transcriptWritten >= transcript.size()) return;
+    // From the background the terminal is the shell's: its screen stays as it is.
+    if (inBackgroundOf(programOutput())) return;
+    std::string shiftJis = transcript.substr(transcriptWritten);
+    if (answeredTo > answeredFrom && answeredFrom >= transcriptWritten)
+        shiftJis.erase(answeredFrom - transcriptWritten, answeredTo - answeredFrom);
+    std::string text = shiftJisToUtf8(shiftJis);
+    transcriptWritten = transcript.size();
+    if (text.empty()) return;
+    if (wholeLine && text.back() != '\n') text.push_back('\n');
+    writeAll(programOutput(), text.data(), text.size());
 }
 
 }  // namespace
@@ -85,32 +105,46 @@ void consoleLineEnd() {
 }
 
 void closingPrompt() {
-    if (inputRedirected() || outputRedirected() || hangupFlag) return;
+    // Nobody to answer: keys from a redirected input (a device such as
+    // /dev/null included), output redirected, a hang-up or an end asked for.
+    if (inputRedirected() || keySource() == KeySource::redirectedInput || outputRedirected() || hangupFlag) return;
+    // A job in the background cannot be answered either.
+    if (inBackgroundOf(programInput()) || inBackgroundOf(programOutput())) return;
+    const std::size_t promptStart = transcript.size();
     consoleLineEnd();
     consoleWrite(closingPromptText);
+    // Without a presenter nothing shows the prompt but standard output: it
+    // goes there now, before the wait, and is not repeated at the end.
+    if (activePresenter() == nullptr) writeTranscriptFrom(false);
     // A STOP now, or one that came during the report, only ends the wait
     // (the break path has already taken its own request).
     bool interrupted = promptPause();
     discardTypeAhead();
-    if (!interrupted) waitForOneKey();
+    bool answered = false;
+    if (!interrupted) {
+        setAnyKeyWait(true);
+        answered = waitForOneKey();
+        setAnyKeyWait(false);
+    }
     discardTypeAhead();
+    // A prompt answered on the presenter's screen is over: the end repeats
+    // what the program said, not the question again.
+    if (answered && promptStart >= transcriptWritten) {
+        answeredFrom = promptStart;
+        answeredTo = transcript.size();
+    }
     consoleLineEnd();
 }
 
 void resetConsole() {
     transcript.clear();
     transcriptWritten = 0;
+    answeredFrom = answeredTo = 0;
 }
 
 std::string consoleTranscript() { return shiftJisToUtf8(transcript); }
 
-void writeConsoleToOutput() {
-    if (transcriptWritten >= transcript.size()) return;
-    std::string text = shiftJisToUtf8(std::string_view(transcript).substr(transcriptWritten));
-    transcriptWritten = transcript.size();
-    if (text.back() != '\n') text.push_back('\n');
-    writeAll(programOutput(), text.data(), text.size());
-}
+void writeConsoleToOutput() { writeTranscriptFrom(true); }
 
 namespace {
 

@@ -13,8 +13,9 @@ void consoleWrite(std::string_view shiftJis);
 void consoleLineEnd();
 
 // "何かキーを押してください" and a wait for one key, unless standard input or
-// output is redirected or the terminal hung up. A STOP during it only ends
-// the wait.
+// output is redirected (keys from /dev/null included), the terminal hung up
+// or the end was asked for from outside (SIGTERM). A STOP during it only
+// ends the wait.
 void closingPrompt();
 
 // The transcript emptied and nothing written out yet (start-up, tests).
@@ -23,7 +24,9 @@ void resetConsole();
 // The console output so far, in UTF-8 with LF line ends.
 std::string consoleTranscript();
 // Writes the transcript to the program's standard output (with a final line
-// end), once; later calls write only what came after.
+// end), once; later calls write only what came after. A closing prompt
+// answered on a presenter's screen is left out (the question is over); one
+// shown without a presenter went to standard output before its wait.
 void writeConsoleToOutput();
 
 }  // namespace tarvenox

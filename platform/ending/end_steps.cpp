@@ -5,6 +5,9 @@
 #include "platform/keyboard/key_source.h"
 #include "platform/machine/presenter.h"
 #include "platform/machine/screen_shown.h"
+#include "platform/machine/signals.h"
+#include "platform/machine/streams.h"
+#include "platform/machine/user_messages.h"
 #include "platform/report/result_report.h"
 
 namespace tarvenox {
@@ -12,6 +15,9 @@ namespace tarvenox {
 // be written is not one, but the unit reset could be) comes back here and
 // carries on with the next step instead of starting over.
 void runEndSteps() {
+    // A job in the background leaves the terminal alone (each step sees to
+    // that), and nothing on the way out may stop it.
+    if (inBackgroundOf(programInput()) || inBackgroundOf(programOutput())) ignoreTerminalStops();
     // The report's lines first: whichever way out this is, no test that
     // ended goes unrecorded.
     flushReport();
@@ -23,6 +29,8 @@ void runEndSteps() {
         endingState.stepsDone = 2;
         shutdownPresenter();
         restoreKeyboard();
+        // What the presenter's screen covered is said again where it is seen.
+        repeatCoveredLines();
     }
     if (endingState.stepsDone < 3) {
         endingState.stepsDone = 3;
@@ -32,6 +40,8 @@ void runEndSteps() {
         endingState.stepsDone = 4;
         resetArithmeticUnit();
     }
+    // Output that was lost is said where it can still be seen.
+    reportOutputError();
     endingState.stepsDone = 0;
 }
 

@@ -15,12 +15,18 @@ void installWaysOut();
 // The end-of-program steps, each run once even when one of them fails and
 // the way out starts again: the report's kept lines written, the screen
 // shown (the capture), presenter shut down, keyboard given back, console
-// output repeated on standard output, arithmetic unit reset.
+// output repeated on standard output, arithmetic unit reset, and last one
+// line on standard error if standard output could not be written.
 void runEndSteps();
 
 // The break path after the request is taken: type-ahead discarded,
 // "*Break*", closing prompt. A STOP tested on the way out only ends.
 void breakPath();
+
+// The crash clean-up, inside the signal handler (async-signal-safe calls
+// only): raw mode off, the report's lines of the tests that ended written,
+// a capture's temporary files removed.
+void crashCleanup();
 
 // The failure hook: report at the text cursor, closing prompt, end steps,
 // exit code 255. A failure while reporting only ends. Ends the program.

@@ -19,10 +19,13 @@ void chooseKeySource() {
     resetRedirectedInput();
     keyboardState.inputEnded = false;
     const bool presenterKeys = presenter && presenter->providesKeys();
-    // A closed input is an empty one only when no presenter gives keys.
-    const bool inputClosed = inputRedirected() && !isRedirected(input);
+    // Any input that is not a terminal gives the keys: a stream (file, pipe,
+    // socket) always; a closed input or a device such as /dev/null (cron,
+    // nohup, a desktop launcher) only when no presenter gives keys, and then
+    // its end ends the program.
+    const bool keysFromInput = isRedirected(input) || (!isatty(input) && !presenterKeys);
     KeySource& source = keyboardState.source;
-    if (inputRedirected() && !(inputClosed && presenterKeys)) {
+    if (keysFromInput) {
         source = KeySource::redirectedInput;
         if (presenter) presenter->setKeysEnabled(false);
     } else if (presenterKeys) {

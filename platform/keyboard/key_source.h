@@ -1,7 +1,9 @@
 #pragma once
 // Where pollKey takes its keys from, decided once at start-up after the
 // presenter is chosen:
-//  - standard input when it is redirected (file, pipe, socket): its bytes;
+//  - standard input when it is not a terminal (file, pipe, socket, a device
+//    such as /dev/null): its bytes, its end the end of the program; but a
+//    closed input or a device leaves the keys to a presenter that has them;
 //  - otherwise the presenter, when it passes keys on;
 //  - otherwise standard input when it is a terminal, read in raw mode;
 //  - otherwise nothing (no key ever arrives; STOP still works).

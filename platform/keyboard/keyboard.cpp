@@ -29,7 +29,7 @@ namespace {
 // gone away counts as a hang-up.
 void pumpInputTerminal(int fd) {
     // Stopped and continued in the background: the terminal is not ours.
-    if (!keyboardState.terminalOpen || terminalRawModeSuspended()) return;
+    if (!keyboardState.terminalOpen || terminalRawModeSuspended() || inBackgroundOf(fd)) return;
     enterTerminalRawMode(fd, true);
     if (!pumpTerminalKeys(fd, keyboardState.terminalDecoder)) {
         keyboardState.terminalOpen = false;
@@ -39,7 +39,8 @@ void pumpInputTerminal(int fd) {
 }
 
 void discardInputTerminal(int fd) {
-    if (terminalRawModeActive()) tcflush(fd, TCIFLUSH);
+    // From the background (or stopped) the terminal's input is the shell's.
+    if (terminalRawModeActive() && !terminalRawModeSuspended() && !inBackgroundOf(fd)) tcflush(fd, TCIFLUSH);
     keyboardState.terminalDecoder.clear();
 }
 
@@ -66,7 +67,8 @@ void waitForInput() {
     int timeoutMs = -1;
     if (k.source == KeySource::redirectedInput) {
         watched = 1;
-    } else if (k.source == KeySource::rawTerminal && k.terminalOpen && !terminalRawModeSuspended()) {
+    } else if (k.source == KeySource::rawTerminal && k.terminalOpen && !terminalRawModeSuspended() &&
+               !inBackgroundOf(input.fd)) {
         watched = 1;
         if (k.terminalDecoder.holding()) {
             const std::uint64_t now = monotonicMilliseconds();

@@ -6,6 +6,7 @@
 #include <csignal>
 
 #include "platform/keyboard/keyboard_state.h"
+#include "platform/machine/streams.h"
 
 namespace tarvenox {
 SignalFlag rawModeFd = -1;
@@ -41,6 +42,9 @@ void leaveTerminalRawMode() {
     const int fd = rawModeFd;
     if (fd < 0) return;
     rawModeFd = -1;
+    // Suspended, the saved modes went back already; in the background the
+    // modes are the shell's now (and setting them would stop the process).
+    if (rawModeSuspended || inBackgroundOf(fd)) return;
     // tcsetattr is async-signal-safe; TCSANOW so a stopped output never
     // holds the way out.
     tcsetattr(fd, TCSANOW, &keyboardState.savedAttributes);
@@ -50,7 +54,8 @@ bool terminalRawModeActive() { return rawModeFd >= 0; }
 
 void suspendTerminalRawMode() {
     const int fd = rawModeFd;
-    if (fd < 0) return;
+    // Already given back: a stop in the background leaves the shell's modes.
+    if (fd < 0 || rawModeSuspended) return;
     rawModeSuspended = 1;
     tcsetattr(fd, TCSANOW, &keyboardState.savedAttributes);
 }

@@ -12,7 +12,8 @@ namespace tarvenox {
 // terminal. Calling it again while raw does nothing.
 bool enterTerminalRawMode(int fd, bool keepQuitSignal = false);
 // Saved attributes back. Async-signal-safe, and does nothing when raw mode is
-// not on, so every way out may call it.
+// not on, so every way out may call it; nor while suspended or in the
+// background (the modes are the shell's then).
 void leaveTerminalRawMode();
 bool terminalRawModeActive();
 

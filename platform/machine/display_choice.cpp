@@ -4,6 +4,8 @@
 
 #include <string_view>
 
+#include "platform/machine/streams.h"
+#include "platform/machine/user_messages.h"
 #include "platform/text/printable_setting.h"
 
 namespace tarvenox {
@@ -26,6 +28,15 @@ DisplayChoice failed(std::string error) {
 
 bool isSet(const char* value) { return value && *value; }
 
+// Taking the terminal from there would stop the process (SIGTTOU).
+constexpr const char* backgroundReason =
+    "the program runs in the background of its terminal, as under timeout without --foreground";
+
+void tell(DisplayChoice& choice, const std::string& line) {
+    tellUser(line);
+    choice.notice += line + "\n";
+}
+
 }  // namespace
 
 DisplayChoice chooseDisplay(const DisplaySituation& situation, const Settings& settings, PresenterOpener window,
@@ -43,6 +54,7 @@ DisplayChoice chooseDisplay(const DisplaySituation& situation, const Settings& s
         if (setting == "terminal") {
             if (!situation.terminalsOnBoth)
                 return failed("tarvenox: TARVENOX_DISPLAY=terminal: standard input and output must be a terminal");
+            if (situation.inBackground) return failed("tarvenox: TARVENOX_DISPLAY=terminal: " + std::string(backgroundReason));
             choice.presenter = tryOpen(terminal, settings, whyNot);
             if (!choice.presenter) return failed("tarvenox: TARVENOX_DISPLAY=terminal: the terminal cannot be used: " + whyNot);
             return choice;
@@ -50,11 +62,25 @@ DisplayChoice chooseDisplay(const DisplaySituation& situation, const Settings& s
         return failed("tarvenox: TARVENOX_DISPLAY=" + printableSetting(setting) +
                       " is not one of window, terminal, none");
     }
+    // Each presenter passed over is said in a line of its own, before the
+    // next one can cover the terminal: a user never faces a blank pane
+    // unawares.
     if (situation.graphicalSession) {
         choice.presenter = tryOpen(window, settings, whyNot);
         if (choice.presenter) return choice;
+        tell(choice, "tarvenox: no window (" + whyNot + ")" +
+                         (situation.terminalsOnBoth ? "" : "; running without a screen"));
     }
-    if (situation.terminalsOnBoth) choice.presenter = tryOpen(terminal, settings, whyNot);
+    if (situation.terminalsOnBoth && situation.inBackground) {
+        tell(choice, "tarvenox: the terminal cannot show the screen (" + std::string(backgroundReason) +
+                         "); running without one");
+    } else if (situation.terminalsOnBoth) {
+        whyNot.clear();
+        choice.presenter = tryOpen(terminal, settings, whyNot);
+        if (!choice.presenter)
+            tell(choice, "tarvenox: the terminal cannot show the screen (" + whyNot +
+                             "); running without one: Return runs the tests, Escape ends");
+    }
     return choice;
 }
 
@@ -63,6 +89,7 @@ DisplaySituation currentDisplaySituation(const Settings& settings) {
     situation.setting = settingText(settings.display);
     situation.graphicalSession = settings.graphicalSession;
     situation.terminalsOnBoth = isatty(0) && isatty(1);
+    situation.inBackground = inBackgroundOf(0) || inBackgroundOf(1);
     return situation;
 }
 

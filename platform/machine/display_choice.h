@@ -2,7 +2,8 @@
 // Which presenter shows the screen: TARVENOX_DISPLAY = window | terminal |
 // none. Unset (or empty): a window when a graphical session is there and the
 // window opens, else the terminal when standard input and output are both
-// terminals and it opens, else none.
+// terminals and it opens, else none; each presenter passed over on the way
+// is one line on standard error (the notice) before the next one opens.
 #include <memory>
 #include <string>
 
@@ -18,11 +19,13 @@ struct DisplaySituation {
     const char* setting = nullptr;  // TARVENOX_DISPLAY, nullptr when unset
     bool graphicalSession = false;  // DISPLAY or WAYLAND_DISPLAY set
     bool terminalsOnBoth = false;   // standard input and output are terminals
+    bool inBackground = false;      // of that terminal (timeout, a job sent to the background)
 };
 
 struct DisplayChoice {
     bool ok = true;
     std::string error;  // one line for standard error when !ok
+    std::string notice;  // unset setting: the lines told (tellUser) on what was passed over and why
     std::unique_ptr<Presenter> presenter;  // nullptr: none
 };
 

@@ -34,8 +34,9 @@ public:
     // the program. True: the frame clock rests during the wait. Waits only
     // for a short handover.
     virtual bool handOverForWait() { return false; }
-    // The process is about to stop (SIGTSTP): give the terminal's screen
-    // back. Runs inside the signal handler, so async-signal-safe work only.
+    // The process is about to stop (SIGTSTP) or to die by a signal: give the
+    // terminal's screen back. Runs inside the signal handler, so
+    // async-signal-safe work only.
     virtual void suspend() {}
     // The process continued (SIGCONT): take the screen again and draw all of
     // it at the next service. Inside the signal handler, like suspend.

@@ -16,7 +16,9 @@ namespace tarvenox {
 namespace {
 
 void onStopSignal(int signalNumber) {
-    if (signalNumber == SIGHUP) hangupFlag = 1;
+    // An end asked for from outside (systemctl stop, timeout, a closed
+    // session) has nobody to answer the closing prompt.
+    if (signalNumber == SIGHUP || signalNumber == SIGTERM) hangupFlag = 1;
     noteStopSignal();
     requestStop();
     wakeWaiter();
@@ -69,17 +71,22 @@ void onSuspend(int) {
 }
 
 
+// The crash path calls only what a signal handler may (async-signal-safe):
+//   the crash clean-up hook (the ways out's):
+//     raw mode off          tcgetpgrp, tcsetattr
+//     the report's lines    write (made into a plain buffer from the kept
+//                           figures: to_chars and arithmetic, no heap)
+//     capture temporaries   unlinkat (names kept in plain arrays)
+//   the presenter's suspend (the terminal's screen back): poll, write, fstat
+//   then the default action: sigaction, raise
+// Nothing is freed or locked: a crash inside malloc cannot hang here.
 void onCrash(int signalNumber) {
     // The handler was reset on entry: a second crash inside the clean-up,
     // and the re-raise below, take the default action.
     if (!crashing) {
         crashing = 1;
         if (machineState.hooks.crashCleanup) machineState.hooks.crashCleanup();
-        // The presenter's shutdown is not made for a signal handler; should
-        // it hang on a lock the crash left held, the alarm still ends it.
-        signal(SIGALRM, SIG_DFL);
-        alarm(2);
-        shutdownPresenter();
+        if (Presenter* presenter = machineState.presenter.get()) presenter->suspend();
     }
     raise(signalNumber);
 }
@@ -106,6 +113,11 @@ JobControlHooks setJobControlHooks(JobControlHooks hooks) {
     return previous;
 }
 
+void ignoreTerminalStops() {
+    handle(SIGTTOU, SIG_IGN, 0);
+    handle(SIGTTIN, SIG_IGN, 0);
+}
+
 void installSignalHandlers() {
     for (int signalNumber : {SIGINT, SIGTERM, SIGHUP, SIGQUIT}) handle(signalNumber, &onStopSignal, SA_RESTART);
     handle(SIGPIPE, SIG_IGN, 0);
@@ -116,6 +128,19 @@ void installSignalHandlers() {
     handle(SIGCONT, &onContinue, SA_RESTART);
     for (int signalNumber : {SIGSEGV, SIGBUS, SIGILL, SIGFPE, SIGABRT})
         handle(signalNumber, &onCrash, SA_RESETHAND | SA_NODEFER);
+    // Every other signal whose default ends the process takes the same way,
+    // so none leaves the terminal raw or a capture half written. One that
+    // was ignored when the program started stays ignored.
+    const auto endsTheProcess = [](int signalNumber) {
+        struct sigaction inherited {};
+        if (sigaction(signalNumber, nullptr, &inherited) == 0 && inherited.sa_handler != SIG_IGN)
+            handle(signalNumber, &onCrash, SA_RESETHAND | SA_NODEFER);
+    };
+    for (int signalNumber : {SIGUSR1, SIGUSR2, SIGALRM, SIGVTALRM, SIGPROF, SIGXCPU, SIGXFSZ, SIGSYS, SIGTRAP,
+                             SIGIO, SIGSTKFLT, SIGPWR})
+        endsTheProcess(signalNumber);
+    // The frame clock takes SIGRTMIN itself.
+    for (int signalNumber = SIGRTMIN + 1; signalNumber <= SIGRTMAX; ++signalNumber) endsTheProcess(signalNumber);
 }
 
 }  // namespace tarvenox

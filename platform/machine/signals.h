@@ -1,9 +1,12 @@
 #pragma once
 // Signals at start-up: SIGINT, SIGTERM, SIGHUP (and SIGQUIT, the raw
-// terminal's Ctrl+\) request a STOP and nothing else; SIGPIPE is ignored so
+// terminal's Ctrl+\) request a STOP and nothing else (SIGTERM and SIGHUP
+// without the closing prompt); SIGPIPE is ignored so
 // a closed standard output cannot end the program; a crash (SIGSEGV,
-// SIGBUS, SIGILL, SIGFPE, SIGABRT) runs the crash clean-up, shuts the
-// presenter down and then takes its normal course. SIGTSTP from outside
+// SIGBUS, SIGILL, SIGFPE, SIGABRT), and any other signal whose default ends
+// the process (SIGUSR1, SIGALRM, SIGXFSZ, ...), runs the crash clean-up,
+// gives the terminal's screen back (the presenter's suspend) and then takes
+// its normal course; only async-signal-safe calls on the way. SIGTSTP from outside
 // (kill, a shell's suspend) gives the terminal back before the process stops,
 // and SIGCONT takes it again.
 #include "platform/machine/signal_flag.h"
@@ -13,7 +16,9 @@ namespace tarvenox {
 void installSignalHandlers();
 
 // Run first on a crash, inside the signal handler: gives back what the
-// program took (the terminal). nullptr: nothing. Returns the previous one.
+// program took (the terminal), writes what it must not lose, removes what it
+// left half made. Async-signal-safe calls only. nullptr: nothing. Returns
+// the previous one.
 using CrashCleanup = void (*)();
 CrashCleanup setCrashCleanup(CrashCleanup cleanup);
 
@@ -27,7 +32,12 @@ struct JobControlHooks {
 };
 JobControlHooks setJobControlHooks(JobControlHooks hooks);
 
-// Set by SIGHUP: nobody is left to answer the closing prompt.
+// The way out of a job in the background: SIGTTOU (and SIGTTIN) can no
+// longer stop the process on its last steps. Async-signal-safe.
+void ignoreTerminalStops();
+
+// Set by SIGHUP and SIGTERM, or when the terminal went away: nobody is left
+// to answer the closing prompt.
 extern SignalFlag hangupFlag;
 
 }  // namespace tarvenox

@@ -7,15 +7,35 @@
 
 #include <cerrno>
 #include <csignal>
+#include <cstdio>
+#include <cstring>
 
 #include "platform/machine/machine_state.h"
+#include "platform/machine/signal_flag.h"
 
 namespace tarvenox {
 namespace {
 bool isOpen(int fd) { return fcntl(fd, F_GETFD) != -1 || errno != EBADF; }
+
+// Raised by writeAll, which a signal handler may call too.
+SignalFlag outputError = 0;
+bool outputErrorReported = false;
+
+// A closed pipe, or a terminal that went away (a hang-up), leaves nobody
+// to tell; any other failure is the user's to know.
+bool failed(int fd) {
+    const int error = errno;
+    struct stat status;
+    const bool goneTerminal = error == EIO && fstat(fd, &status) == 0 && S_ISCHR(status.st_mode);
+    if (fd == machineState.outputFd && error != EPIPE && !goneTerminal && outputError == 0) outputError = error;
+    errno = error;
+    return false;
+}
 }  // namespace
 
 void setProgramStreams(int input, int output) {
+    outputError = 0;
+    outputErrorReported = false;
     machineState.inputFd = input;
     machineState.outputFd = output;
     machineState.inputClosed = false;
@@ -49,6 +69,13 @@ bool isRedirected(int fd) {
     return S_ISREG(status.st_mode) || S_ISFIFO(status.st_mode) || S_ISSOCK(status.st_mode);
 }
 
+bool inBackgroundOf(int fd) {
+    // A terminal without a foreground group (or a host that only pretends
+    // to have terminals, the page's) is nobody else's either.
+    const pid_t group = tcgetpgrp(fd);
+    return group > 0 && group != getpgrp();
+}
+
 void noteStopSignal() { stopSignalled = 1; }
 
 bool writeAll(int fd, const char* text, unsigned long length) {
@@ -59,21 +86,29 @@ bool writeAll(int fd, const char* text, unsigned long length) {
         const int ready = poll(&entry, 1, stopSignalled ? 1000 : -1);
         if (ready < 0) {
             if (errno == EINTR) continue;
-            return false;
+            return failed(fd);
         }
         if (ready == 0) {  // stopped, and nobody reads
             errno = ETIMEDOUT;
-            return false;
+            return failed(fd);
         }
         ssize_t written = write(fd, text, length);
         if (written < 0) {
             if (errno == EINTR || errno == EAGAIN) continue;
-            return false;
+            return failed(fd);
         }
         text += written;
         length -= static_cast<unsigned long>(written);
     }
     return true;
+}
+
+int programOutputError() { return outputError; }
+
+void reportOutputError() {
+    if (outputError == 0 || outputErrorReported) return;
+    outputErrorReported = true;
+    std::fprintf(stderr, "tarvenox: cannot write to standard output: %s\n", std::strerror(outputError));
 }
 
 }  // namespace tarvenox

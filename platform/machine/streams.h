@@ -18,15 +18,30 @@ void guardStandardStreams();
 bool inputRedirected();
 bool outputRedirected();
 
+// True when fd is a terminal whose foreground process group is another's
+// (this job was sent to the background): the terminal's screen and modes are
+// the shell's then, so nothing is written to it or set on it. False for
+// anything that is not a terminal. Async-signal-safe.
+bool inBackgroundOf(int fd);
+
 // Writes all of text, retrying after EINTR and waiting while the descriptor
 // is full; gives up on any other error (a closed pipe must not end the
 // program). Once a stop signal has come, output that nobody takes within a
 // second is dropped (errno ETIMEDOUT), so a reader that stopped reading
-// cannot keep the program from ending. True when all was written.
+// cannot keep the program from ending. True when all was written. A failed
+// write to the program's standard output is kept for reportOutputError.
 // Async-signal-safe.
 bool writeAll(int fd, const char* text, unsigned long length);
 
 // Async-signal-safe: called by the stop signals' handler.
 void noteStopSignal();
+
+// The first error of a write to the program's standard output (errno; 0:
+// none). A closed pipe is no error (nobody wanted the output), nor is a
+// terminal that went away.
+int programOutputError();
+// One line on standard error naming that error, once; nothing when there was
+// none. The last of the end steps.
+void reportOutputError();
 
 }  // namespace tarvenox

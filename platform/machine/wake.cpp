@@ -55,6 +55,8 @@ void wakeWaiter() {
     errno = saved;
 }
 
+bool prepareWakePipe() { return openPipe(); }
+
 WaitFunction setWaitFunction(WaitFunction wait) {
     const WaitFunction previous = machineState.hooks.wait;
     machineState.hooks.wait = wait;

@@ -8,6 +8,12 @@
 
 namespace tarvenox {
 
+// Makes the pipe the handlers wake a waiter through, once, at start-up:
+// made later (a window open, descriptors used up) it might not be had, and
+// a wait could then miss its wake-up. False when it cannot be made (errno
+// says why).
+bool prepareWakePipe();
+
 // Called by the signal handlers after they raised their flag: wakes a
 // waiter, if there is one. Async-signal-safe; costs nothing when nobody waits.
 void wakeWaiter();

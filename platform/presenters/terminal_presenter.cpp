@@ -12,9 +12,11 @@
 
 #include "platform/keyboard/terminal_key_pump.h"
 #include "platform/keyboard/terminal_raw_mode.h"
+#include "platform/machine/any_key_wait.h"
 #include "platform/machine/frame_clock.h"
 #include "platform/machine/stop.h"
 #include "platform/machine/streams.h"
+#include "platform/machine/user_messages.h"
 #include "platform/presenters/open_presenter.h"
 #include "platform/presenters/terminal_detection.h"
 #include "platform/screen/screen_model.h"
@@ -63,11 +65,15 @@ bool sameCell(const TextCell& a, const TextCell& b) {
 
 }  // namespace
 
-std::string smallTerminalNotice(int columns, int rows) {
+std::string smallTerminalNotice(int columns, int rows, bool waitsForKey) {
     char text[96];
     std::snprintf(text, sizeof text, "Enlarge the window to 80 x 25 or more (now %d x %d)", columns, rows);
-    std::string notice = text;
-    if (columns > 0 && notice.size() > static_cast<std::size_t>(columns)) notice.resize(columns);
+    const auto cut = [columns](std::string line) {
+        if (columns > 0 && line.size() > static_cast<std::size_t>(columns)) line.resize(columns);
+        return line;
+    };
+    std::string notice = cut(text);
+    if (waitsForKey) notice += "\r\n" + cut("The program waits: press any key to end it");
     return notice;
 }
 
@@ -86,7 +92,7 @@ std::unique_ptr<TerminalPresenter> TerminalPresenter::open(const Options& option
         return nullptr;
     }
     if (options.term == "dumb") {
-        whyNot = "the terminal (TERM=dumb) cannot place the cursor";
+        whyNot = "TERM=dumb cannot place the cursor";
         return nullptr;
     }
     std::unique_ptr<TerminalPresenter> presenter(new TerminalPresenter(options));
@@ -97,6 +103,7 @@ std::unique_ptr<TerminalPresenter> TerminalPresenter::open(const Options& option
     installResizeHandler();
     writeAll(options.outputFd, enterSequence, sizeof enterSequence - 1);
     presenter->active_ = 1;
+    setTerminalCovered(true);
     if (options.frameClock) {
         if (!startFrameClock(framesPerSecond)) {
             whyNot = std::string("no frame clock: ") + std::strerror(errno);
@@ -124,8 +131,11 @@ void TerminalPresenter::shutdown() {
     if (!active_) return;
     active_ = 0;
     // The terminal first: on the crash path nothing after this may matter.
-    if (!outputBroken_) writeAll(options_.outputFd, restoreSequence, sizeof restoreSequence - 1);
+    // Stopped or in the background the shell's screen is shown: nothing on it.
+    if (!outputBroken_ && !suspended_ && !inBackgroundOf(options_.outputFd))
+        writeAll(options_.outputFd, restoreSequence, sizeof restoreSequence - 1);
     if (readsKeys_) leaveTerminalRawMode();
+    setTerminalCovered(false);
     removeResizeHandler();
     if (clockStarted_) {
         stopFrameClock();
@@ -163,7 +173,8 @@ void TerminalPresenter::checkSize() {
     // After any change of size the terminal may have moved or cut what it
     // showed: everything again.
     std::string out = "\x1b[0m\x1b[?25l\x1b[H\x1b[2J";
-    if (tooSmall_) out += smallTerminalNotice(columns_, rows_);
+    noticeWaits_ = anyKeyWait();
+    if (tooSmall_) out += smallTerminalNotice(columns_, rows_, noticeWaits_);
     cursorShown_ = false;
     writeOut(out);
     writer_.forget();
@@ -177,7 +188,8 @@ void TerminalPresenter::service() {
         hungUp_ = true;
         requestStop();
     }
-    if (resized) {
+    // The closing prompt's wait began or ended: the notice says it.
+    if (resized || (tooSmall_ && noticeWaits_ != anyKeyWait())) {
         resized = 0;
         checkSize();
     }

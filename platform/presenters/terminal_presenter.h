@@ -68,6 +68,7 @@ private:
     std::uint64_t lastFrameMs_ = 0;
     int columns_ = 0, rows_ = 0;
     bool tooSmall_ = false;
+    bool noticeWaits_ = false;  // the notice shown says the program waits for a key
     bool cursorShown_ = false;
     int cursorRow_ = 0, cursorColumn_ = 0;
 
@@ -80,7 +81,9 @@ private:
     bool clockStarted_ = false;
 };
 
-// The notice shown while the terminal is smaller than the screen.
-std::string smallTerminalNotice(int columns, int rows);
+// The notice shown while the terminal is smaller than the screen, each line
+// cut to the width; waitsForKey: a second line says the program waits for a
+// key (the closing prompt, which the notice hides).
+std::string smallTerminalNotice(int columns, int rows, bool waitsForKey = false);
 
 }  // namespace tarvenox

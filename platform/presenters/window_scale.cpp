@@ -14,7 +14,7 @@ int fittingScale(int usableWidth, int usableHeight) {
 
 int chooseScale(const char* setting, int fitting, std::string& warning) {
     warning.clear();
-    if (setting == nullptr || *setting == '\0') return fitting;
+    if (setting == nullptr || *setting == '\0') return 0;
     // Digits only: no sign, no blanks, nothing after.
     int value = 0;
     bool whole = true;
@@ -22,10 +22,16 @@ int chooseScale(const char* setting, int fitting, std::string& warning) {
         whole = *c >= '0' && *c <= '9';
         if (whole && value <= largestScale) value = value * 10 + (*c - '0');
     }
-    if (whole && value >= 1 && value <= largestScale) return value;
-    warning = "tarvenox: TARVENOX_SCALE=\"" + printableSetting(setting) + "\" is not a whole number from 1 to " +
-              std::to_string(largestScale) + "; using " + std::to_string(fitting);
-    return fitting;
+    const std::string named = "tarvenox: TARVENOX_SCALE=\"" + printableSetting(setting) + "\" ";
+    if (!whole || value < 1 || value > largestScale) {
+        warning = named + "is not a whole number from 1 to " + std::to_string(largestScale);
+        return 0;
+    }
+    if (fitting > 0 && value > fitting) {
+        warning = named + "is larger than the screen can show (at most " + std::to_string(fitting) + ")";
+        return 0;
+    }
+    return value;
 }
 
 }  // namespace tarvenox

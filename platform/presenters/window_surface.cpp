@@ -69,8 +69,10 @@ bool WindowSurface::create(const WindowSurfaceOptions& options, std::string& why
     SDL_Rect usable{0, 0, screenWidth, screenHeight};
     const bool knowsDesktop = SDL_GetDisplayUsableBounds(0, &usable) == 0;
     const int fitting = fittingScale(usable.w, usable.h);
-    frameScale = options.scale > 0 ? options.scale : chooseScale(options.scaleSetting.c_str(), fitting, warning);
-    const bool defaultScale = options.scale <= 0 && options.scaleSetting.empty();
+    const int chosen =
+        options.scale > 0 ? options.scale : chooseScale(options.scaleSetting.c_str(), knowsDesktop ? fitting : 0, warning);
+    const bool defaultScale = chosen == 0;
+    frameScale = defaultScale ? fitting : chosen;
 
     window = SDL_CreateWindow("TARVENOX", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, screenWidth * frameScale,
                               screenHeight * frameScale, SDL_WINDOW_RESIZABLE | SDL_WINDOW_HIDDEN);
@@ -141,6 +143,7 @@ bool WindowSurface::create(const WindowSurfaceOptions& options, std::string& why
             SDL_SetWindowPosition(window, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
         }
     }
+    if (!warning.empty()) warning += "; using " + std::to_string(frameScale);
     return true;
 }
 

@@ -1,10 +1,15 @@
 #include "platform/report/result_report.h"
 
+#include <algorithm>
+#include "platform/report/crash_line.h"
+#include "platform/report/shortest_single.h"
+
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <csignal>
 #include <charconv>
 #include <cstdio>
 #include <cstdlib>
@@ -16,10 +21,12 @@
 #include "platform/machine/screen_shown.h"
 #include "platform/machine/services.h"
 #include "platform/machine/streams.h"
+#include "platform/machine/user_messages.h"
 #include "platform/number/number_output.h"
 #include "platform/text/printable_setting.h"
 #include "platform/text/program_texts.h"
 #include "platform/text/shift_jis.h"
+#include "platform/machine/signal_flag.h"
 
 namespace tarvenox {
 namespace {
@@ -30,30 +37,25 @@ int reportFile = -1;
 bool complained = false;
 
 // The tests evaluated and not yet written, with the moment of each: between
-// the timed tests only the figures are kept; the lines are made and written
-// once the screen is shown.
-struct HeldReport {
-    TestReport report;
-    timespec when;
-};
+// the timed tests only the figures are kept (and the texts the screen
+// shows); the lines are made and written once the screen is shown. Plain
+// data, so that the crash clean-up can make and write the lines from a
+// signal handler.
 HeldReport heldReports[4];
-int heldCount = 0;
+SignalFlag heldCount = 0;
+SignalFlag heldWriting = 0;  // the normal write is under way
+SignalFlag heldFile = -1;
+LineContext lineContext;
 
 void appendNumber(std::string& out, Single value) {
-    char buffer[32];
 #if defined(__cpp_lib_to_chars)
+    char buffer[32];
     const auto result = std::to_chars(buffer, buffer + sizeof buffer, floatOf(value));
     out.append(buffer, result.ptr);
 #else
-    // A library without the floating-point to_chars (the page's): the
-    // fewest digits that read back as the same single.
-    const float number = floatOf(value);
-    int length = 0;
-    for (int digits = 1; digits <= 9; ++digits) {
-        length = std::snprintf(buffer, sizeof buffer, "%.*g", digits, static_cast<double>(number));
-        if (std::strtof(buffer, nullptr) == number) break;
-    }
-    out.append(buffer, static_cast<std::size_t>(length));
+    // A library without the floating-point to_chars (the page's): the same
+    // text by other means.
+    appendShortestSingle(out, floatOf(value));
 #endif
 }
 
@@ -112,7 +114,7 @@ std::string localTimeText(const timespec& when) {
 void complain(const char* what) {
     if (complained) return;
     complained = true;
-    std::fprintf(stderr, "tarvenox: cannot write the report file %s: %s\n", printableSetting(reportPath).c_str(), what);
+    tellUser("tarvenox: cannot write the report file " + printableSetting(reportPath) + ": " + what);
 }
 
 }  // namespace
@@ -122,13 +124,30 @@ void flushReport() {
     std::string lines;
     for (int i = 0; i < heldCount; ++i)
         lines += reportLine(heldReports[i].report, localTimeText(heldReports[i].when)) + "\n";
-    heldCount = 0;
+    heldWriting = 1;
     // One write of whole lines: an appending file takes them in one piece.
-    if (!writeAll(reportFile, lines.data(), lines.size())) complain(std::strerror(errno));
+    const bool written = writeAll(reportFile, lines.data(), lines.size());
+    const int error = errno;
+    heldCount = 0;
+    heldWriting = 0;
+    if (!written) complain(std::strerror(error));
+}
+
+void writeReportAfterCrash() {
+    // A normal write under way has the lines; a second one could only cut them.
+    const int fd = heldFile;
+    if (fd < 0 || heldWriting) return;
+    char lines[4096];
+    std::size_t length = 0;
+    for (int i = 0; i < heldCount; ++i)
+        length += makeLineAfterCrash(heldReports[i], lineContext, lines + length, sizeof lines - length);
+    heldCount = 0;
+    if (length > 0) writeAll(fd, lines, length);
 }
 
 void initReport(const char* path) {
     flushReport();
+    heldFile = -1;
     if (reportFile >= 0) close(reportFile);
     reportFile = -1;
     reportPath = path ? path : "";
@@ -136,11 +155,22 @@ void initReport(const char* path) {
     heldCount = 0;
     if (reportPath.empty()) return;
     convertClosingTexts();
+    // What the crash path needs of the run, made now: it cannot.
+    lineContext.mode = arithmeticMode() == ArithmeticMode::software ? "software" : "x87";
+    lineContext.unitClass = coprocessorClass();
+    lineContext.closingTexts[0] = closingTexts.faster.c_str();
+    lineContext.closingTexts[1] = closingTexts.slower.c_str();
+    lineContext.closingTexts[2] = closingTexts.equal.c_str();
+    const time_t now = time(nullptr);
+    tm local{};
+    localtime_r(&now, &local);
+    lineContext.utcOffsetSeconds = local.tm_gmtoff;
     reportFile = open(reportPath.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0644);
     if (reportFile < 0) {
         complain(std::strerror(errno));
         return;
     }
+    heldFile = reportFile;
     setWorkAfterShown(&flushReport);
     // Room for the run's lines reserved now (the size stays): the write
     // after the result screen then finds its blocks. Where it cannot, the
@@ -207,11 +237,19 @@ std::string reportLine(const TestReport& report, const std::string& localTime) {
 
 void appendReport(const TestReport& report) {
     if (!reportEnabled()) return;
-    if (reportFile < 0) return;  // said so when it would not open
     if (heldCount == static_cast<int>(std::size(heldReports))) flushReport();
-    HeldReport& held = heldReports[heldCount++];
+    HeldReport& held = heldReports[heldCount];
     held.report = report;
     clock_gettime(CLOCK_REALTIME, &held.when);
+    const Single shown[3] = {report.elapsedSeconds, report.shownPercent, report.marginSeconds};
+    for (int i = 0; i < 3; ++i) {
+        std::string_view text = formatNumber(shown[i]);
+        if (!text.empty() && text.front() == ' ') text.remove_prefix(1);
+        const std::size_t length = std::min(text.size(), sizeof held.shown[i] - 1);
+        std::memcpy(held.shown[i], text.data(), length);
+        held.shown[i][length] = '\0';
+    }
+    heldCount = heldCount + 1;
 }
 
 namespace {

@@ -39,16 +39,21 @@ bool reportEnabled();
 // Monotonic nanoseconds, for the start and end of a timed span.
 std::int64_t monotonicNanoseconds();
 
-// Keeps the test's figures and the moment: its line is made and written by
-// the next flushReport, which runs once the screen is shown (registered by
-// initReport) and on every way out (the end steps), so nothing of it falls
-// between the timed tests. A crash or SIGKILL before then loses it.
+// Keeps the test's figures, the moment and the texts the screen shows: its
+// line is made and written by the next flushReport, which runs once the
+// screen is shown (registered by initReport) and on every way out (the end
+// steps), so nothing of it falls between the timed tests. A crash makes and
+// writes the lines kept (writeReportAfterCrash); only SIGKILL loses them.
 void appendReport(const TestReport& report);
 
 // Makes the lines kept and writes them in one write; a file that cannot be
 // written gives one line on standard error (once) and the run goes on.
 // Nothing kept, or the report off: does nothing.
 void flushReport();
+
+// The lines kept and not yet written, made without the heap and written
+// with write(2); for the crash clean-up. Async-signal-safe.
+void writeReportAfterCrash();
 
 // The line appendReport writes (without the newline), for tests.
 std::string reportLine(const TestReport& report, const std::string& localTime);

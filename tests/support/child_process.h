@@ -115,6 +115,7 @@ struct SpawnOptions {
     // 20 % apart from one process to the next, by where its stack and
     // libraries happened to land.
     bool fixedLayout = false;
+    std::string outputFile;        // with output file: written, not truncated (/dev/full)
 };
 
 inline SpawnOptions options(std::vector<std::string> environment, std::vector<std::string> arguments = {}) {
@@ -124,16 +125,20 @@ inline SpawnOptions options(std::vector<std::string> environment, std::vector<st
     return made;
 }
 
+// The test's environment without what would choose for the program (unless
+// whole), and without a variable the test gives itself (the program reads
+// the first).
 inline std::vector<std::string> environmentFor(const std::vector<std::string>& extra, bool whole = false) {
-    const auto replaced = [&](const std::string& entry) {
-        const std::string name = entry.substr(0, entry.find('=') + 1);
-        for (const std::string& setting : extra)
-            if (setting.compare(0, name.size(), name) == 0) return true;
+    std::vector<std::string> all;
+    const auto given = [&](const char* entry) {
+        for (const std::string& mine : extra) {
+            const std::size_t name = mine.find('=');
+            if (name != std::string::npos && std::strncmp(entry, mine.c_str(), name + 1) == 0) return true;
+        }
         return false;
     };
-    std::vector<std::string> all;
     for (char** e = environ; *e; ++e)
-        if (whole ? !replaced(*e) : !dropped(*e)) all.emplace_back(*e);
+        if ((whole || !dropped(*e)) && !given(*e)) all.emplace_back(*e);
     all.insert(all.end(), extra.begin(), extra.end());
     return all;
 }
@@ -187,6 +192,10 @@ inline Spawned spawn(const SpawnOptions& options) {
         if (options.output == Stream::discard) {
             const int sink = open("/dev/null", O_WRONLY);
             dup2(sink, 1);
+        }
+        if (options.output == Stream::file) {
+            const int fd = open(options.outputFile.c_str(), O_WRONLY);
+            dup2(fd, 1);
         }
         dup2(err[1], 2);
         if (!options.cpus.empty()) {

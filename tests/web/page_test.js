@@ -157,14 +157,15 @@ async function answerPrompt(page, answer) {
   });
 }
 
-// The page's end panel after a break.
+// The page's end panel after a break: the console's lines, each once (the
+// prompt, answered on the canvas, is not asked again there).
 async function expectBreakEnd(page) {
   const end = await page.evaluate(() => {
     const box = document.getElementById('console');
     return { status: document.getElementById('status').textContent, shown: !box.hidden, console: box.textContent,
       exitCode: window.tarvenoxPage.exitCode, again: !document.getElementById('again').hidden };
   });
-  assert.deepStrictEqual(end, { status: 'ended, exit code 0', shown: true, console: '*Break*\n' + closingPrompt,
+  assert.deepStrictEqual(end, { status: 'ended, exit code 0', shown: true, console: '*Break*',
     exitCode: 0, again: true });
 }
 
@@ -247,6 +248,9 @@ check('Return gives the result screen; Escape clears it and ends with 0; the pag
     const faster = reference > e, slower = reference < e;
     const percent = faster ? 100 - Math.floor(e / reference * 100) : slower ? Math.floor(reference / e * 100) - 100 : 0;
     assert.strictEqual(report.shownPercent, percent, 'the percentage for ' + e + ' s');
+    // Written as the native report writes it: 100, never 1e+02.
+    const raw = s.report.trim().split('\n')[i];
+    assert.ok(raw.includes('"shownPercent":' + percent + ','), 'the report line as the native one: ' + raw);
     assert.strictEqual(row.slice(69, 80).join('').trimEnd(), faster ? '秒 ) High' : slower ? '秒 ) low' : '秒 )');
     assert.strictEqual(row.slice(57, 61).join('').trim(), String(percent), 'the percentage shown');
     // The number starts with its sign column; "秒" at column 45 cuts it.
