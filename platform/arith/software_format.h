@@ -16,7 +16,7 @@
 
 namespace tarvenox::software::format {
 
-using u128 = unsigned __int128;
+using wide::u128;
 
 using native::denormalFlag;
 using native::invalidFlag;

@@ -19,7 +19,7 @@ namespace tarvenox::software {
 
 namespace format {
 
-using i128 = __int128;
+using wide::i128;
 
 WorkingValue squareRootSpecial(WorkingValue value);
 // The root nearest to the estimate such that 0 <= n - root^2 <= 2 root; rest

@@ -26,7 +26,7 @@
 
 namespace tarvenox::numberDigits {
 
-using u128 = unsigned __int128;
+using wide::u128;
 using u64 = std::uint64_t;
 using u32 = std::uint32_t;
 
