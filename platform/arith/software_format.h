@@ -236,7 +236,7 @@ inline std::uint64_t divideWidePortable(std::uint64_t high, std::uint64_t low, s
 // (high:low) / divisor; the quotient must fit in 64 bits (high < divisor):
 // the x86-64's own divide, which traps otherwise, or the portable form.
 inline std::uint64_t divideWide(std::uint64_t high, std::uint64_t low, std::uint64_t divisor, std::uint64_t& remainder) {
-#if TARVENOX_HAS_X87
+#if defined(__x86_64__)
     std::uint64_t quotient;
     asm("divq %4" : "=a"(quotient), "=d"(remainder) : "a"(low), "d"(high), "rm"(divisor) : "cc");
     return quotient;
