@@ -9,6 +9,8 @@
 #      TARVENOX_WEB=0 leaves it out
 #   6. on an x86-64, the arm64 build under emulation (scripts/arm64.sh);
 #      TARVENOX_ARM64=0 leaves it out
+#   7. on an x86-64, the i386 build, tested natively (scripts/i386.sh);
+#      TARVENOX_I386=0 leaves it out
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/setup.sh
@@ -59,6 +61,11 @@ bash scripts/package_check.sh "$build"
 if [ "$(dpkg --print-architecture)" = amd64 ] && [ "${TARVENOX_ARM64:-1}" != 0 ]; then
   step "arm64 (cross build, tests under qemu)"
   BUILD="$build" bash scripts/arm64.sh
+fi
+
+if [ "$(dpkg --print-architecture)" = amd64 ] && [ "${TARVENOX_I386:-1}" != 0 ]; then
+  step "i386 (cross build, tests natively)"
+  BUILD="$build" bash scripts/i386.sh
 fi
 
 echo
