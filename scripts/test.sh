@@ -11,6 +11,8 @@
 #      TARVENOX_ARM64=0 leaves it out
 #   7. on an x86-64, the i386 build, tested natively (scripts/i386.sh);
 #      TARVENOX_I386=0 leaves it out
+#   8. on an x86-64, the armhf build under emulation (scripts/armhf.sh);
+#      TARVENOX_ARMHF=0 leaves it out
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/setup.sh
@@ -66,6 +68,11 @@ fi
 if [ "$(dpkg --print-architecture)" = amd64 ] && [ "${TARVENOX_I386:-1}" != 0 ]; then
   step "i386 (cross build, tests natively)"
   BUILD="$build" bash scripts/i386.sh
+fi
+
+if [ "$(dpkg --print-architecture)" = amd64 ] && [ "${TARVENOX_ARMHF:-1}" != 0 ]; then
+  step "armhf (cross build, tests under qemu)"
+  BUILD="$build" bash scripts/armhf.sh
 fi
 
 echo
