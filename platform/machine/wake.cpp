@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <type_traits>
 #include <cerrno>
 #include <csignal>
 
@@ -20,8 +21,10 @@ namespace {
 volatile std::sig_atomic_t wakeReadFd = -1;
 volatile std::sig_atomic_t wakeWriteFd = -1;
 // A handler writes only while somebody waits, so the timed loops never pay
-// for a write on each frame tick.
-std::atomic<bool> waiting{false};
+// for a write on each frame tick. A word where a byte's atomics may take a
+// lock (riscv64 with GCC 12), as a handler may touch only a lock-free one.
+using WaitingFlag = std::conditional_t<std::atomic<bool>::is_always_lock_free, std::atomic<bool>, std::atomic<int>>;
+WaitingFlag waiting{false};
 
 bool flagsUp(bool dueEnds) { return stopFlag != 0 || hangupFlag != 0 || (dueEnds && presenterDue != 0); }
 
@@ -42,7 +45,7 @@ void drainPipe() {
 
 }  // namespace
 
-static_assert(std::atomic<bool>::is_always_lock_free, "the handlers touch it");
+static_assert(WaitingFlag::is_always_lock_free, "the handlers touch it");
 
 void wakeWaiter() {
     // Pairs with the fence in waitForWake: either the waiter sees the flag
