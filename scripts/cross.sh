@@ -16,11 +16,15 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 arch=${1:?which processor: riscv64 or s390x}
+# The release: Debian 13, whose riscv64 libraries Debian 12 lacks. For s390x
+# Debian 12 serves as well, and the package archive reached here lacks some
+# of Debian 13's s390x packages; TARVENOX_RELEASE chooses another.
 case "$arch" in
-  riscv64) triplet=riscv64-linux-gnu qemu=qemu-riscv64 filetype='UCB RISC-V' ;;
-  s390x) triplet=s390x-linux-gnu qemu=qemu-s390x filetype='IBM S/390' ;;
+  riscv64) triplet=riscv64-linux-gnu qemu=qemu-riscv64 filetype='UCB RISC-V' release=trixie ;;
+  s390x) triplet=s390x-linux-gnu qemu=qemu-s390x filetype='IBM S/390' release=bookworm ;;
   *) echo "cross: no such processor: $arch" >&2; exit 2 ;;
 esac
+release=${TARVENOX_RELEASE:-$release}
 source scripts/cross_checks.sh
 jobs=${JOBS:-$(nproc)}
 step() { printf '\n=== %s: %s (at %ds) ===\n' "$arch" "$*" "$SECONDS"; }
@@ -81,7 +85,7 @@ for option in none /L /8; do
   run_frozen "$work/x86-${option//\//}" env LD_PRELOAD="$host_faketime" NO87= "$host/tarvenox" "${args[@]}"
 done
 
-step "Debian 13 system"
+step "Debian system ($release)"
 # From the machine's own Debian mirror, the release alone: the security
 # archive may lack the target's packages, and a target package must have its
 # amd64 twin's version.
@@ -93,7 +97,7 @@ if [ ! -x "$system/usr/bin/$triplet-g++" ]; then
       "g++-$triplet" qemu-user libfaketime "libfaketime:$arch" "libsdl2-dev:$arch" "libpng-dev:$arch"
       "libgtest-dev:$arch" "libgmock-dev:$arch" "libbenchmark-dev:$arch" "libmpfr-dev:$arch" "libgmp-dev:$arch")
     echo "${packages[*]}"
-  )" trixie "$system" "deb $mirror trixie main"
+  )" "$release" "$system" "deb $mirror $release main"
 fi
 mkdir -p "$system/src" "$system/vectors" "$system/results"
 rm -rf "$system/results"/* "$system/src"/*

@@ -75,7 +75,7 @@ void expectIdentities(PortableU128 a, PortableU128 b) {
 void expectShiftIdentities(PortableU128 a, int count) {
     const PortableU128 kept = ~PortableU128(0u) >> count;
     ASSERT_TRUE(((a << count) >> count) == (a & kept));
-    ASSERT_TRUE((a >> count) << count == (a & ~(~PortableU128(0u) >> (127 - count) >> 1)));
+    ASSERT_TRUE(((a >> count) << count) == (a & ~(~PortableU128(0u) >> (127 - count) >> 1)));
     // The arithmetic shift: the logical one with the sign's bits above it.
     const auto signedShift = PortableU128(PortableI128(a) >> count);
     const PortableU128 fill = PortableI128(a) < 0 ? ~kept : PortableU128(0u);
