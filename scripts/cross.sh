@@ -33,7 +33,7 @@ step() { printf '\n=== %s: %s (at %ds) ===\n' "$arch" "$*" "$SECONDS"; }
 # /results and the package.
 if [ "${2:-}" = --inside ]; then
   cross=build-$arch
-  emulator=("$qemu" -L "/usr/$triplet")
+  emulator=("$qemu")  # the target's loader from the multiarch folders, as in the toolchain file
   step "cross build"
   cmake -S . -B "$cross" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTARVENOX_BENCH=OFF \
     -DCMAKE_TOOLCHAIN_FILE=cmake/toolchains/$triplet.cmake -DTARVENOX_X87_VECTORS=/vectors
@@ -111,10 +111,26 @@ status=0
 chroot "$system" env -i PATH=/usr/sbin:/usr/bin:/sbin:/bin HOME=/root LANG=C.UTF-8 JOBS="$jobs" \
   bash -c "cd /src && bash scripts/cross.sh $arch --inside" || status=$?
 
+# The JSON files byte for byte; the PNGs pixel for pixel, as another
+# release's zlib may compress the same pixels into other bytes.
+screens_match() {
+  local label=$1 expected=$2 actual=$3 file count=0
+  for file in "$expected"/*; do
+    case "$file" in
+      *.png) cmp -s <(pngtopnm "$file") <(pngtopnm "$actual/${file##*/}") ;;
+      *) cmp -s "$file" "$actual/${file##*/}" ;;
+    esac || { echo "captures differ ($label): ${file##*/}" >&2; return 1; }
+    count=$((count + 1))
+  done
+  [ "$count" -gt 0 ] && [ "$(ls "$actual" | wc -l)" -eq "$count" ] ||
+    { echo "captures differ ($label): $count files against $(ls "$actual" | wc -l)" >&2; return 1; }
+  echo "$label: $count capture files identical (JSON byte for byte, PNG pixel for pixel)"
+}
+
 step "end to end: $arch captures against x86 NO87"
 for option in none /L /8; do
   name=${option//\//}
-  captures_match "$option" "$work/x86-$name" "$system/results/$arch-$name" || status=1
+  screens_match "$option" "$work/x86-$name" "$system/results/$arch-$name" || status=1
   report_names "$system/results/$arch-$name.report" software 0 || status=1
 done
 deb=$(ls "$system/results"/tarvenox_*_"$arch".deb)

@@ -20,5 +20,8 @@ set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY BOTH)
 set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE BOTH)
 set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE BOTH)
 
-set(CMAKE_CROSSCOMPILING_EMULATOR qemu-riscv64 -L /usr/${TARVENOX_TRIPLET})
+# The target's own loader and libraries from the system's multiarch folders:
+# the cross compiler's copy of the C library in /usr/${TARVENOX_TRIPLET}
+# need not be the same version.
+set(CMAKE_CROSSCOMPILING_EMULATOR qemu-riscv64)
 set(CPACK_DEBIAN_PACKAGE_ARCHITECTURE riscv64)
