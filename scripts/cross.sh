@@ -91,6 +91,8 @@ packages=(g++ cmake make pkg-config file unifont dpkg-dev python3 nlohmann-json3
   "g++-$triplet" qemu-user libfaketime "libfaketime:$arch" "libsdl2-dev:$arch" "libpng-dev:$arch"
   "libgtest-dev:$arch" "libgmock-dev:$arch" "libbenchmark-dev:$arch" "libmpfr-dev:$arch" "libgmp-dev:$arch")
 if [ -x "$system/usr/bin/$triplet-g++" ]; then  # a kept system: what the list has gained since
+  cp /etc/resolv.conf "$system/etc/resolv.conf"
+  chroot "$system" apt-get update >/dev/null
   chroot "$system" apt-get install -y --no-install-recommends "${packages[@]}" >/dev/null
 else
   mmdebstrap --variant=apt --architectures="amd64,$arch" --include="$(IFS=,; echo "${packages[*]}")" \
