@@ -2,12 +2,14 @@
 # make run   - set up, build and run the program (ARGS="/L" passes options)
 # make test  - set up, build and run every test
 # make arm64 - the arm64 cross build and its tests under qemu (on x86-64)
+# make i386  - the i386 cross build and its tests, natively (on x86-64)
+# make armhf - the armhf cross build and its tests under qemu (on x86-64)
 # make web   - the program as a web page: a static folder in build-web/web-page
 BUILD ?= build
 JOBS ?= $(shell nproc)
 ARGS ?=
 
-.PHONY: run test arm64 web build setup setup-run configure bench package clean
+.PHONY: run test arm64 i386 armhf web build setup setup-run configure bench package clean
 
 run:
 	BUILD=$(BUILD) bash scripts/run.sh $(ARGS)
@@ -17,6 +19,12 @@ test:
 
 arm64:
 	BUILD=$(BUILD) bash scripts/arm64.sh
+
+i386:
+	BUILD=$(BUILD) bash scripts/i386.sh
+
+armhf:
+	BUILD=$(BUILD) bash scripts/armhf.sh
 
 web:
 	bash scripts/web.sh

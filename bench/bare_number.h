@@ -8,6 +8,8 @@
 #include <cstdint>
 #include <cstring>
 
+#include "platform/arith/wide_integer.h"
+
 namespace tarvenox::bench {
 
 inline constexpr float bareTens[8] = {1e0f, 1e1f, 1e2f, 1e3f, 1e4f, 1e5f, 1e6f, 1e7f};
@@ -38,8 +40,7 @@ inline constexpr char barePairs[] =
                  : "st");
     const int shift = 63 + 16383 - v.exponent;
     const auto digits = static_cast<std::uint32_t>(
-        (static_cast<unsigned __int128>(v.significand) * 10000000u + (static_cast<unsigned __int128>(1) << (shift - 1))) >>
-        shift);
+        (wide::u128(v.significand) * 10000000u + (wide::u128(1) << (shift - 1))) >> shift);
     const std::uint32_t high = digits / 10000, low = digits % 10000;
     text[1] = static_cast<char>('0' + high / 100);
     std::memcpy(text + 2, barePairs + 2 * (high % 100), 2);

@@ -70,7 +70,7 @@ void x87RootThroughput(benchmark::State& state) {
     PerOperation measure(state);
     for (auto _ : state) {
         long i = 0;
-        asm volatile("1:\n\tflds (%[p],%[i],4)\n\tfsqrt\n\tfstp %%st(0)\n\tincq %[i]\n\tcmpq %[size], %[i]\n\tjne 1b"
+        asm volatile("1:\n\tflds (%[p],%[i],4)\n\tfsqrt\n\tfstp %%st(0)\n\tinc %[i]\n\tcmp %[size], %[i]\n\tjne 1b"
                      : [i] "+r"(i)
                      : [p] "r"(operands), [size] "i"(tableSize), "m"(*(const std::uint32_t(*)[tableSize])operands)
                      : "cc", "st");
@@ -99,7 +99,7 @@ void x87RootLatency(benchmark::State& state) {
         // ST(0) the root, ST(1) zero: the next single waits on the root.
         asm volatile("fldt %[z]\n\tfldt %[x]\n"
                      "1:\n\tfmul %%st(1), %%st\n\tfadds (%[p],%[i],4)\n\tfsqrt\n\t"
-                     "incq %[i]\n\tcmpq %[size], %[i]\n\tjne 1b\n\tfstpt %[x]\n\tfstp %%st(0)"
+                     "inc %[i]\n\tcmp %[size], %[i]\n\tjne 1b\n\tfstpt %[x]\n\tfstp %%st(0)"
                      : [x] "+m"(x), [i] "+r"(i)
                      : [z] "m"(zero), [p] "r"(operands), [size] "i"(tableSize),
                        "m"(*(const std::uint32_t(*)[tableSize])operands)
@@ -135,7 +135,7 @@ void x87RootMultiplyLatency(benchmark::State& state) {
     PerOperation measure(state);
     for (auto _ : state) {
         long i = 0;
-        asm volatile("1:\n\tfsqrt\n\tfmuls (%[p],%[i],4)\n\tincq %[i]\n\tcmpq %[size], %[i]\n\tjne 1b"
+        asm volatile("1:\n\tfsqrt\n\tfmuls (%[p],%[i],4)\n\tinc %[i]\n\tcmp %[size], %[i]\n\tjne 1b"
                      : "+t"(x), [i] "+r"(i)
                      : [p] "r"(factors), [size] "i"(tableSize), "m"(*(const std::uint32_t(*)[tableSize])factors)
                      : "cc");
@@ -154,7 +154,7 @@ void x87RootMultiplyThroughput(benchmark::State& state) {
 #define ROOT_MULTIPLY "fsqrt\n\tfmuls (%[p],%[i],4)\n\t"
         asm volatile("fldt %[v0]\n\tfldt %[v1]\n\tfldt %[v2]\n\tfldt %[v3]\n"
                      "1:\n\t" ROOT_MULTIPLY "fxch %%st(1)\n\t" ROOT_MULTIPLY "fxch %%st(2)\n\t" ROOT_MULTIPLY
-                     "fxch %%st(3)\n\t" ROOT_MULTIPLY "incq %[i]\n\tcmpq %[size], %[i]\n\tjne 1b\n\t"
+                     "fxch %%st(3)\n\t" ROOT_MULTIPLY "inc %[i]\n\tcmp %[size], %[i]\n\tjne 1b\n\t"
                      "fstpt %[v3]\n\tfstpt %[v2]\n\tfstpt %[v1]\n\tfstpt %[v0]"
                      : [v0] "+m"(v[0]), [v1] "+m"(v[1]), [v2] "+m"(v[2]), [v3] "+m"(v[3]), [i] "+r"(i)
                      : [p] "r"(factors), [size] "i"(tableSize), "m"(*(const std::uint32_t(*)[tableSize])factors)

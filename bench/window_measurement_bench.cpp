@@ -99,8 +99,8 @@ void summary(const bench::Figures&) {
         auto overOf = [&](const std::vector<double>& values) {
             return std::count_if(values.begin(), values.end(), [&](double v) { return v / floor > 1.05; });
         };
-        std::printf("%-10s median %7.1f us; window: median ratio %.3f, worst %.3f (%ld of %zu over 1.05); "
-                    "no presenter: worst %.3f (%ld of %zu over 1.05)\n",
+        std::printf("%-10s median %7.1f us; window: median ratio %.3f, worst %.3f (%td of %zu over 1.05); "
+                    "no presenter: worst %.3f (%td of %zu over 1.05)\n",
                     names[test], floor, median(shown) / floor, worstOf(shown), overOf(shown), shown.size(),
                     worstOf(none), overOf(none), none.size());
     }

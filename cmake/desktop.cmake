@@ -10,7 +10,9 @@ foreach(size 16 24 32 64 128 256)
 endforeach()
 add_custom_command(
   OUTPUT ${TARVENOX_ICON_FILES}
-  COMMAND make_icons ${TARVENOX_ICONS}
+  # The emulator, where the build names one (arm64); none on i386, whose
+  # programs the x86-64 kernel runs as they are.
+  COMMAND ${CMAKE_CROSSCOMPILING_EMULATOR} $<TARGET_FILE:make_icons> ${TARVENOX_ICONS}
   DEPENDS make_icons
   COMMENT "Drawing the icon"
   VERBATIM)

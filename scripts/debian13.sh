@@ -105,7 +105,8 @@ step "setup script"
 if [ "${TARVENOX_DEBIAN13_FULL:-}" = 1 ]; then
   # Everything the whole test command installs or fetches, while the
   # network is there.
-  inside bash -c "cd $src && TARVENOX_ARM64=1 bash scripts/setup.sh && (cd tests/web && npm ci --no-audit --no-fund --silent)"
+  inside bash -c "cd $src && TARVENOX_ARM64=1 bash scripts/setup.sh && bash scripts/setup.sh --i386 &&
+    bash scripts/setup.sh --armhf && (cd tests/web && npm ci --no-audit --no-fund --silent)"
 else
   inside bash -c "cd $src && TARVENOX_WEB=0 bash scripts/setup.sh"
 fi

@@ -67,6 +67,28 @@ case "$release" in
   *) echo "setup: tried on Debian 12 and 13, not on $release; going on with Debian's package names" >&2 ;;
 esac
 
+# The 32-bit machines, on an x86-64 machine only: --i386 (scripts/i386.sh,
+# its programs run natively) and --armhf (scripts/armhf.sh, under qemu-user).
+# Each is a multiarch architecture with its cross compiler; an i386 or armhf
+# machine builds natively with the lists above.
+foreign=""
+if [ "$(dpkg --print-architecture)" = amd64 ]; then
+  case "${1:-}" in
+    --i386) foreign=i386 packages+=(g++-i686-linux-gnu) ;;
+    --armhf) foreign=armhf packages+=(g++-arm-linux-gnueabihf qemu-user) ;;
+  esac
+fi
+if [ -n "$foreign" ]; then
+  packages+=(
+    libfaketime "libfaketime:$foreign"
+    "libsdl2-dev:$foreign" "libpng-dev:$foreign" "libgtest-dev:$foreign" "libgmock-dev:$foreign"
+    "libbenchmark-dev:$foreign" "libmpfr-dev:$foreign" "libgmp-dev:$foreign"
+  )
+  if ! dpkg --print-foreign-architectures | grep -qx "$foreign"; then
+    if [ "$(id -u)" -eq 0 ]; then dpkg --add-architecture "$foreign"; else sudo dpkg --add-architecture "$foreign"; fi
+  fi
+fi
+
 if [ "${add_arm64:-}" = 1 ]; then
   if [ "$(id -u)" -eq 0 ]; then dpkg --add-architecture arm64; else sudo dpkg --add-architecture arm64; fi
 fi

@@ -9,7 +9,11 @@
 #      TARVENOX_WEB=0 leaves it out
 #   6. on an x86-64, the arm64 build under emulation (scripts/arm64.sh);
 #      TARVENOX_ARM64=0 leaves it out
-#   7. on a Debian 12 machine, a clean Debian 13 system: its setup, the
+#   7. on an x86-64, the i386 build, tested natively (scripts/i386.sh);
+#      TARVENOX_I386=0 leaves it out
+#   8. on an x86-64, the armhf build under emulation (scripts/armhf.sh);
+#      TARVENOX_ARMHF=0 leaves it out
+#   9. on a Debian 12 machine, a clean Debian 13 system: its setup, the
 #      build with warnings as errors, the suite and the package
 #      (scripts/debian13.sh); TARVENOX_DEBIAN13=0 leaves it out
 set -euo pipefail
@@ -71,6 +75,16 @@ bash scripts/package_check.sh "$build"
 if [ "$(dpkg --print-architecture)" = amd64 ] && [ "${TARVENOX_ARM64:-1}" != 0 ]; then
   step "arm64 (cross build, tests under qemu)"
   BUILD="$build" bash scripts/arm64.sh
+fi
+
+if [ "$(dpkg --print-architecture)" = amd64 ] && [ "${TARVENOX_I386:-1}" != 0 ]; then
+  step "i386 (cross build, tests natively)"
+  BUILD="$build" bash scripts/i386.sh
+fi
+
+if [ "$(dpkg --print-architecture)" = amd64 ] && [ "${TARVENOX_ARMHF:-1}" != 0 ]; then
+  step "armhf (cross build, tests under qemu)"
+  BUILD="$build" bash scripts/armhf.sh
 fi
 
 release=$(. /etc/os-release 2>/dev/null && echo "${ID:-} ${VERSION_ID:-}")

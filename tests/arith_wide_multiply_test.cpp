@@ -1,5 +1,6 @@
-// The portable 64 x 64 -> 128-bit products against the compiler's own
-// unsigned __int128 and __int128 products: every pair of a table of edge
+// The portable 64 x 64 -> 128-bit products against the 128-bit type's own
+// products (the compiler's, or on i386 and armhf the two-word type, which
+// arith_wide_integer_test checks on its own): every pair of a table of edge
 // operands (the carries between the 32-bit halves), then random pairs, some
 // with runs of ones that make those carries likely.
 #include <gtest/gtest.h>

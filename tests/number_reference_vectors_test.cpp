@@ -98,6 +98,7 @@ TEST_F(ReferenceVectors, EveryOperationMatchesTheX87) {
     unsigned mismatches = 0;
     Case c{};
     while (in.read(reinterpret_cast<char*>(&c), sizeof c)) {
+        c = vectors::inFileOrder(c);
         ASSERT_LT(unsigned(c.operation), unsigned(Operation::count));
         Case mine = softwareOutcome(c);
         bool same = mine.resultBits == c.resultBits && mine.status == c.status &&

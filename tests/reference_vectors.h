@@ -1,8 +1,9 @@
 #pragma once
-// Test vectors of the real x87, written on an x86-64 by tools/x87_vectors.cpp
+// Test vectors of the real x87, written on an x86 by tools/x87_vectors.cpp
 // and read on any machine by number_reference_vectors_test.cpp, which must
-// match every one with the software unit. The files are raw little-endian
-// records (both machines are little-endian), made fresh by each test run.
+// match every one with the software unit. The records are little-endian on
+// every machine (inFileOrder turns them on a big-endian one), made fresh by
+// each test run.
 //
 //   operations.bin  one Case per operation and operand set
 //   checksums.txt   name and 64-bit checksum per sweep, one a line
@@ -12,6 +13,7 @@
 
 #include "platform/arith/clock.h"
 #include "platform/arith/working_value.h"
+#include "platform/machine/byte_order.h"
 #include "platform/number/number_text.h"
 #include "support/random_bits.h"
 
@@ -59,6 +61,19 @@ struct Case {
     std::uint32_t unused;
 };
 static_assert(sizeof(Case) == 48);
+
+// A case as the file holds it, or back: each field's bytes little-endian.
+inline Case inFileOrder(Case c) {
+    if constexpr (!littleEndian) {
+        c.operation = Operation(turnedBytes(std::uint32_t(c.operation)));
+        for (std::uint32_t* field : {&c.right, &c.resultBits, &c.unused}) *field = turnedBytes(*field);
+        for (std::uint64_t* field : {&c.leftSignificand, &c.rightSignificand, &c.resultSignificand})
+            *field = turnedBytes(*field);
+        for (std::uint16_t* field : {&c.leftSignExponent, &c.rightSignExponent, &c.resultSignExponent, &c.status})
+            *field = turnedBytes(*field);
+    }
+    return c;
+}
 
 inline WorkingValue leftOf(const Case& c) { return makeWorkingValue(c.leftSignExponent, c.leftSignificand); }
 inline WorkingValue rightValueOf(const Case& c) { return makeWorkingValue(c.rightSignExponent, c.rightSignificand); }

@@ -27,6 +27,12 @@ using namespace tarvenox;
 using vectors::Case;
 using vectors::Operation;
 
+// One record, little-endian as the file is everywhere.
+void writeCase(std::FILE* file, const Case& c) {
+    const Case inFile = vectors::inFileOrder(c);
+    std::fwrite(&inFile, sizeof inFile, 1, file);
+}
+
 using testing::Random;
 
 // Edges: zeros, denormals, the largest single, int16 limits and halves, near
@@ -90,7 +96,7 @@ void writeSpecialCases(std::FILE* cases) {
         oracle::StoreOutcome stored = oracle::store(left);
         store.resultBits = stored.bits;
         store.status = stored.status;
-        std::fwrite(&store, sizeof store, 1, cases);
+        writeCase(cases, store);
         for (std::uint32_t rightBits : singles) {
             WorkingValue right = oracle::load(rightBits).value;
             Case compare{};
@@ -102,7 +108,7 @@ void writeSpecialCases(std::FILE* cases) {
             std::uint16_t status = oracle::compareStatus(left, right);
             compare.resultBits = answerOf(status);
             compare.status = status & oracle::statusMask;
-            std::fwrite(&compare, sizeof compare, 1, cases);
+            writeCase(cases, compare);
         }
     }
 }
@@ -215,7 +221,7 @@ int main(int argc, char** argv) {
         for (unsigned op = 0; op < unsigned(Operation::count); ++op)
             for (unsigned i = 0; i < perOperation; ++i) {
                 Case c = caseOf(Operation(op), random);
-                std::fwrite(&c, sizeof c, 1, cases);
+                writeCase(cases, c);
             }
         // FSIN itself at the program's argument, stored as the program stores it.
         Case program{};
@@ -227,7 +233,7 @@ int main(int argc, char** argv) {
         oracle::StoreOutcome stored = oracle::store(fsin);
         program.resultBits = stored.bits;
         program.status = stored.status;
-        std::fwrite(&program, sizeof program, 1, cases);
+        writeCase(cases, program);
         writeSpecialCases(cases);
     }
     if (std::fclose(cases) != 0) return 1;

@@ -2,6 +2,8 @@
 // working value arrives and leaves as a long double in x87 layout (the native
 // failure paths are in native_failure_x87.cpp; the software unit's own
 // failure paths in software_failure.cpp).
+#include <cstring>
+
 #include "platform/arith/arithmetic.h"
 #include "platform/arith/software_checked.h"
 #include "platform/arith/software_unit.h"
@@ -23,7 +25,13 @@ inline WorkingValue softwareValueOf(const long double& x) {
     std::uint64_t significand;
     std::uint32_t signExponent;
     const auto* words = reinterpret_cast<const std::uint16_t*>(&x);
+#if defined(__x86_64__)
     asm("movq %2, %0\n\tmovzwl %3, %1" : "=r"(significand), "=r"(signExponent) : "m"(x), "m"(words[4]));
+#else
+    // No 64-bit register: the two words as the compiler moves them.
+    std::memcpy(&significand, &x, sizeof significand);
+    signExponent = words[4];
+#endif
     return makeWorkingValue(static_cast<std::uint16_t>(signExponent), significand);
 }
 

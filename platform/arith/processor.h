@@ -8,9 +8,12 @@
 #error "TARVENOX_HAS_X87 comes from the build (CMakeLists.txt)"
 #endif
 
-#if defined(__x86_64__)
+#if defined(__x86_64__) || defined(__i386__)
 #if !TARVENOX_HAS_X87
-#error "an x86-64 target built without its x87"
+#error "an x86 target built without its x87"
+#endif
+#if defined(__i386__) && !(defined(__SSE2__) && defined(__SSE2_MATH__))
+#error "32-bit x86 is built with -msse2 -mfpmath=sse (CMakeLists.txt): the x87 is the program's alone"
 #endif
 #elif TARVENOX_HAS_X87
 #error "TARVENOX_HAS_X87 set for a target without an x87"

@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "platform/arith/comparison.h"
+#include "platform/arith/double_conversion.h"
 #include "platform/arith/processor.h"
 #include "platform/arith/single.h"
 #include "platform/arith/software_status.h"
@@ -16,7 +17,7 @@
 
 namespace tarvenox::software::format {
 
-using u128 = unsigned __int128;
+using wide::u128;
 
 using native::denormalFlag;
 using native::invalidFlag;
@@ -236,7 +237,7 @@ inline std::uint64_t divideWidePortable(std::uint64_t high, std::uint64_t low, s
 // (high:low) / divisor; the quotient must fit in 64 bits (high < divisor):
 // the x86-64's own divide, which traps otherwise, or the portable form.
 inline std::uint64_t divideWide(std::uint64_t high, std::uint64_t low, std::uint64_t divisor, std::uint64_t& remainder) {
-#if TARVENOX_HAS_X87
+#if defined(__x86_64__)
     std::uint64_t quotient;
     asm("divq %4" : "=a"(quotient), "=d"(remainder) : "a"(low), "d"(high), "rm"(divisor) : "cc");
     return quotient;
@@ -271,7 +272,7 @@ inline WorkingValue divideCore(bool sign, int leftExponent, std::uint64_t left, 
 // check on what is left of 2^87 - 1 either way. It depends on the divisor
 // alone, so it runs beside the dividend's work.
 inline std::uint64_t singleReciprocal(std::uint32_t divisor) {
-    auto first = std::int64_t(0x1p85 / double(divisor)) - 1;  // below 2^62: four times it fits
+    auto first = truncatedOf(0x1p85 / double(divisor)) - 1;  // below 2^62: four times it fits
     auto scaled = std::uint64_t(first) << 2;
     auto error = std::int64_t(0 - scaled * divisor);  // 2^87 - scaled x divisor, below 2^36 in size
     // error x first / 2^85 from first's top 27 bits, so that it fits 64 bits.

@@ -13,13 +13,14 @@
 #include <cmath>
 #include <cstdint>
 
+#include "platform/arith/double_conversion.h"
 #include "platform/arith/software_format.h"
 
 namespace tarvenox::software {
 
 namespace format {
 
-using i128 = __int128;
+using wide::i128;
 
 WorkingValue squareRootSpecial(WorkingValue value);
 // The root nearest to the estimate such that 0 <= n - root^2 <= 2 root; rest
@@ -85,7 +86,7 @@ inline constexpr auto reciprocalRootTable = [] {
 // step rounded is the root rounded, and no remainder is needed. The
 // division is by x, not by r, so that it runs beside the root.
 [[gnu::always_inline]] inline std::uint64_t shortSquareRoot(std::uint64_t x, bool& inexact) {
-    const double whole = double(std::int64_t(x));
+    const double whole = doubleOf(std::int64_t(x));
     const double root = std::sqrt(whole);  // in [2^12, 2^13)
     const double inverse = 0x1p-30 / whole;
     // r 2^40: the double's 53 bits as a whole number.
@@ -94,9 +95,9 @@ inline constexpr auto reciprocalRootTable = [] {
     const auto residual = std::int64_t(0 - top * top);
     // The step in units of the 64-bit root, residual 2^10 / top, at most
     // 2^11 either way; the offset makes the truncation a rounding.
-    const double step = double(residual) * (root * inverse) + 4096.5;
+    const double step = doubleOf(residual) * (root * inverse) + 4096.5;
     inexact = residual != 0;
-    return (top << 11) + std::uint64_t(std::int64_t(step)) - 4096;
+    return (top << 11) + std::uint64_t(truncatedOf(step)) - 4096;
 }
 
 }  // namespace format

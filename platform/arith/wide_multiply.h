@@ -1,39 +1,24 @@
 #pragma once
-// 64 x 64 -> 128-bit products. x86-64 and arm64 form the full product in
-// one instruction, which is what unsigned __int128 compiles to there. wasm32
-// has no such instruction: there the compiler calls a general 128 x 128
-// routine through memory, several times slower than the four 32 x 32 -> 64
-// products below, inline. The portable form is compiled on every processor,
-// so that it is tested against the native one; only its use is chosen here.
+// 64 x 64 -> 128-bit products. The 64-bit processors form the full product
+// in one instruction (or a pair), which is what unsigned __int128 compiles to
+// there. wasm32 has no such instruction: there the compiler calls a general
+// 128 x 128 routine through memory, several times slower than the four
+// 32 x 32 -> 64 products of productWordsPortable, inline; i386 and armhf
+// have no 128-bit type at all (wide_integer.h). The portable form is
+// compiled on every processor, so that it is tested against the native one;
+// only its use is chosen here.
 #include <cstdint>
+
+#include "platform/arith/wide_integer.h"
 
 namespace tarvenox::wide {
 
-using u128 = unsigned __int128;
-using i128 = __int128;
-
-#if defined(__x86_64__) || defined(__aarch64__)
+#if defined(__x86_64__) || defined(__aarch64__) || (defined(__riscv) && __riscv_xlen == 64) || defined(__s390x__)
 inline constexpr bool nativeProduct = true;
 #else
 inline constexpr bool nativeProduct = false;
 #endif
-
-struct Words {
-    std::uint64_t high;
-    std::uint64_t low;
-};
-
-// a x b in two words, from the four products of their 32-bit halves.
-constexpr Words productWordsPortable(std::uint64_t a, std::uint64_t b) {
-    constexpr std::uint64_t half = 0xFFFFFFFFull;
-    const std::uint64_t lowLow = (a & half) * (b & half);
-    const std::uint64_t highLow = (a >> 32) * (b & half);
-    const std::uint64_t lowHigh = (a & half) * (b >> 32);
-    const std::uint64_t highHigh = (a >> 32) * (b >> 32);
-    // Bits 32..95 before their carries: three terms below 2^32 each, no overflow.
-    const std::uint64_t middle = (lowLow >> 32) + (highLow & half) + (lowHigh & half);
-    return Words{highHigh + (highLow >> 32) + (lowHigh >> 32) + (middle >> 32), a * b};
-}
+static_assert(!nativeProduct || builtinWide);
 
 [[gnu::always_inline]] constexpr Words productWords(std::uint64_t a, std::uint64_t b) {
     if constexpr (nativeProduct) {
@@ -50,7 +35,7 @@ constexpr Words productWordsPortable(std::uint64_t a, std::uint64_t b) {
         return u128(a) * b;
     } else {
         const Words product = productWordsPortable(a, b);
-        return (u128(product.high) << 64) | product.low;
+        return fromWords(product.high, product.low);
     }
 }
 
@@ -60,7 +45,7 @@ constexpr i128 signedProductOfPortable(std::int64_t a, std::int64_t b) {
     const Words product = productWordsPortable(std::uint64_t(a), std::uint64_t(b));
     const std::uint64_t high =
         product.high - (a < 0 ? std::uint64_t(b) : 0) - (b < 0 ? std::uint64_t(a) : 0);
-    return i128((u128(high) << 64) | product.low);
+    return i128(fromWords(high, product.low));
 }
 
 [[gnu::always_inline]] constexpr i128 signedProductOf(std::int64_t a, std::int64_t b) {

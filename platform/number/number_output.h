@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "platform/arith/single.h"
+#include "platform/machine/byte_order.h"
 #include "platform/machine/presenter.h"
 #include "platform/number/number_scaling.h"
 #include "platform/number/number_text.h"
@@ -54,7 +55,7 @@ template <typename Unit>
         }
         return;
     }
-    if (head != 0) std::memcpy(numberOutput::buffer, &head, sizeof head);
+    if (head != 0) storeLittleEndian(numberOutput::buffer, head);
     numberOutput::buffer[length] = ' ';
     numberOutput::writeBuffered(length, ending);
 }

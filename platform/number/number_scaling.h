@@ -23,10 +23,11 @@
 #endif
 #include "platform/arith/software_unit.h"
 #include "platform/arith/wide_multiply.h"
+#include "platform/machine/byte_order.h"
 
 namespace tarvenox::numberDigits {
 
-using u128 = unsigned __int128;
+using wide::u128;
 using u64 = std::uint64_t;
 using u32 = std::uint32_t;
 
@@ -208,9 +209,7 @@ inline u64 sevenDigits(u32 value) {
     const u32 high = value / 10000;  // 100 .. 999
     const u32 low = value % 10000;
     const auto pair = [](u32 twoDigits) {
-        std::uint16_t characters;
-        std::memcpy(&characters, digitPairs + 2 * twoDigits, 2);
-        return u64{characters};
+        return u64{loadLittleEndian<std::uint16_t>(digitPairs + 2 * twoDigits)};
     };
     return u64{digitTriples[high]} | pair(low / 100) << 24 | pair(low % 100) << 40 | u64{'0'} << 56;
 }

@@ -86,7 +86,7 @@ std::size_t writeOtherText(char* out, u32 bits, int place, u32 rounded) {
     }
     const u64 word = sevenDigits(rounded);
     const u64 marks = (word ^ 0x3030303030303030u) & 0x00FFFFFFFFFFFFFFu;
-    std::memcpy(digits.text, &word, 8);
+    storeLittleEndian(digits.text, word);
     digits.count = (63 - std::countl_zero(marks)) / 8 + 1;
     digits.point = place;
     return 1 + writeDigits(out + 1, digits);
@@ -97,7 +97,7 @@ std::size_t writeOtherText(char* out, u32 bits, int place, u32 rounded) {
 std::size_t writeNumberText(Single value, char* out) {
     std::uint64_t head;
     const std::size_t length = numberDigits::numberText(value, out, head);
-    if (head != 0) std::memcpy(out, &head, sizeof head);
+    if (head != 0) storeLittleEndian(out, head);
     return length;
 }
 

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <cstring>
 
+#include "platform/machine/byte_order.h"
 #include "platform/screen/screen_model.h"
 
 namespace tarvenox {
@@ -33,26 +34,50 @@ inline constexpr auto inkWords = [] {
     return words;
 }();
 
+// The words are these bytes as a little-endian processor loads them; a
+// big-endian one sets and reads the fields instead.
+
 // The ink of a pair inside those ranges.
 inline void storeInk(ScreenModel& model, int foreground, int background) {
     const std::uint64_t word = inkWords[background * 32 + foreground];
-    std::memcpy(reinterpret_cast<unsigned char*>(&model) + offsetof(ScreenModel, ink), &word, sizeof word);
+    if constexpr (littleEndian) {
+        std::memcpy(reinterpret_cast<unsigned char*>(&model) + offsetof(ScreenModel, ink), &word, sizeof word);
+    } else {
+        model.ink.character = static_cast<std::uint16_t>(word);
+        model.ink.half = static_cast<CellHalf>((word >> 16) & 0xFF);
+        model.ink.colour = static_cast<std::uint8_t>(word >> 24);
+        model.ink.blink = ((word >> 32) & 0xFF) != 0;
+        model.ink.reverse = ((word >> 40) & 0xFF) != 0;
+        model.inkForeground = static_cast<std::uint8_t>(word >> 48);
+        model.inkBackground = static_cast<std::uint8_t>(word >> 56);
+    }
 }
 
 // The word storeInk writes.
 inline std::uint64_t loadInkWord(const ScreenModel& model) {
-    std::uint64_t word;
-    std::memcpy(&word, reinterpret_cast<const unsigned char*>(&model) + offsetof(ScreenModel, ink), sizeof word);
-    return word;
+    if constexpr (littleEndian) {
+        std::uint64_t word;
+        std::memcpy(&word, reinterpret_cast<const unsigned char*>(&model) + offsetof(ScreenModel, ink), sizeof word);
+        return word;
+    } else {
+        return std::uint64_t{model.ink.character} | std::uint64_t{static_cast<std::uint8_t>(model.ink.half)} << 16 |
+               std::uint64_t{model.ink.colour} << 24 | std::uint64_t{model.ink.blink} << 32 |
+               std::uint64_t{model.ink.reverse} << 40 | std::uint64_t{model.inkForeground} << 48 |
+               std::uint64_t{model.inkBackground} << 56;
+    }
 }
 
 inline InkAttribute loadInk(const ScreenModel& model) {
-    std::uint32_t low;
-    std::uint16_t high;
-    const auto* bytes = reinterpret_cast<const unsigned char*>(&model.ink);
-    std::memcpy(&low, bytes, sizeof low);
-    std::memcpy(&high, bytes + 4, sizeof high);
-    return InkAttribute{static_cast<std::uint8_t>(low >> 24), (high & 1) != 0, (high & 0x100) != 0};
+    if constexpr (littleEndian) {
+        std::uint32_t low;
+        std::uint16_t high;
+        const auto* bytes = reinterpret_cast<const unsigned char*>(&model.ink);
+        std::memcpy(&low, bytes, sizeof low);
+        std::memcpy(&high, bytes + 4, sizeof high);
+        return InkAttribute{static_cast<std::uint8_t>(low >> 24), (high & 1) != 0, (high & 0x100) != 0};
+    } else {
+        return InkAttribute{model.ink.colour, model.ink.blink, model.ink.reverse};
+    }
 }
 
 }  // namespace tarvenox

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <string_view>
 
+#include "platform/machine/byte_order.h"
 #include "platform/screen/ink_store.h"
 #include "platform/screen/screen_model.h"
 #include "platform/text/shift_jis.h"
@@ -27,17 +28,31 @@ inline TextCell* cellAt(ScreenModel& model, int row, int column) {
 }
 
 // One cell as the words its fields lie in: character | half << 16 |
-// colour << 24, and blink | reverse << 8.
+// colour << 24, and blink | reverse << 8. Those are the cell's bytes as a
+// little-endian processor loads them; a big-endian one sets the fields.
 inline void putCell(TextCell& cell, std::uint32_t low, std::uint16_t high) {
-    auto* bytes = reinterpret_cast<unsigned char*>(&cell);
-    std::memcpy(bytes, &low, sizeof low);
-    std::memcpy(bytes + 4, &high, sizeof high);
+    if constexpr (littleEndian) {
+        auto* bytes = reinterpret_cast<unsigned char*>(&cell);
+        std::memcpy(bytes, &low, sizeof low);
+        std::memcpy(bytes + 4, &high, sizeof high);
+    } else {
+        cell.character = static_cast<std::uint16_t>(low);
+        cell.half = static_cast<CellHalf>((low >> 16) & 0xFF);
+        cell.colour = static_cast<std::uint8_t>(low >> 24);
+        cell.blink = (high & 0xFF) != 0;
+        cell.reverse = (high >> 8) != 0;
+    }
 }
 
 // A cell as one 8-byte store; its last two bytes fall on the next cell's
 // character, so this is only for a cell whose successor is written next.
 inline void putCellAndNext(TextCell* cell, std::uint64_t bits) {
-    std::memcpy(static_cast<void*>(cell), &bits, sizeof bits);
+    if constexpr (littleEndian) {
+        std::memcpy(static_cast<void*>(cell), &bits, sizeof bits);
+    } else {
+        putCell(*cell, static_cast<std::uint32_t>(bits), static_cast<std::uint16_t>(bits >> 32));
+        cell[1].character = static_cast<std::uint16_t>(bits >> 48);
+    }
 }
 
 // The ink in effect as the bits of a cell with character 0 and half single:

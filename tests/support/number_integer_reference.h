@@ -16,10 +16,12 @@
 #include <cstring>
 #include <string>
 
+#include "platform/arith/wide_integer.h"
+
 namespace numberIntegerReference {
 namespace detail {
 
-using u128 = unsigned __int128;
+using u128 = tarvenox::wide::u128;
 using u64 = std::uint64_t;
 using u32 = std::uint32_t;
 
