@@ -36,8 +36,9 @@ if ! validation=$(appstreamcli validate --pedantic --strict --no-net "$metainfo"
     echo "appstreamcli: $validation" >&2
     exit 1
   fi
+  validation="metainfo valid but for the homepage and developer notes of Debian 13's validator"
 fi
-echo "$validation"
+echo "appstream: $validation"
 for size in 16 24 32 64 128 256; do
   file "$unpacked/usr/share/icons/hicolor/${size}x$size/apps/tarvenox.png" | grep -q "PNG image data, $size x $size," ||
     { echo "package lacks the ${size}x$size icon" >&2; exit 1; }
