@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # Shortcuts for scripts/run.sh and scripts/test.sh (which need no make).
 # make run   - set up, build and run the program (ARGS="/L" passes options)
 # make test  - set up, build and run every test

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // "--help" and "--version": the only command lines that are not a command
 // tail, and only when one of them is the whole command line.

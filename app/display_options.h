@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The command-line options "/L" (LCD colour map) and "/8" (screen mode 87 and
 // the eight-colour map), read once at start-up.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Start-up: the arithmetic unit, the presenter, the key source, then the
 // program's own steps and the main screen.
 #include "app/entry.h"

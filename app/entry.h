@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Program entry: start-up, the main screen, and every way out.
 #include <memory>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The main screen: the framed table, title, headings, test names and key
 // legend, then its key loop. Entered at start-up and after each run.

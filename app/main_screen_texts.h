@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The main screen's texts, in Shift-JIS. Blanks and ideographic spaces are
 // counted: they line the texts up with the table's cells.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The native unit through the operations: nanoseconds per operation, on a
 // stream of varying singles as the program has its operands (a working
 // value loaded from a single, op a single), and, labelled, on one constant

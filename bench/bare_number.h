@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The floor of the counter's number text: the number output's x87
 // instructions as one bare asm sequence (load, the division by the power of

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Processor cycles for the benchmarks: the core's own cycle counter (user
 // mode only) through perf events, so that a figure does not move with the

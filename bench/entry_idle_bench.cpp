@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The main screen waiting for a key: how often the whole program wakes up
 // and how much of a processor it takes while nothing happens, measured from
 // outside over one idle second, after its first screen is shown.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // ns per number text: formatNumber beside its floor for the counter values
 // (the same x87 instructions bare, the digits by the cheapest exact means:
 // bench/bare_number.h) and beside std::to_chars(float) on the same values in

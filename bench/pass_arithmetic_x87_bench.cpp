@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The arithmetic alone of the sine test's pass, not the pass (the whole
 // pass: timed_loops_x87_bench): through the operations on each unit, and on
 // the software unit called directly with the status tests where the

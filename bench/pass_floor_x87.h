@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The floor of a pass of the timed loops, the one every pass benchmark sets
 // the program against: each operation the program must do on the unit, on

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // One pass's screen work of the sine test's loop, the program's own lines
 // (cursor, colour slots, the counter's number text, the unit's character)
 // on the counter's values in the program's own state (support/loop_state.h),

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The benchmarks' figure per operation of a timed loop, from the cycle
 // counter (bench_cycles.h) and the loop's own time.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Whole-process runs for the benchmarks: a program started the one way the
 // tests start it (support/child_process.h), with some settings added to the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The benchmarks' one reporter: the usual table, then what each benchmark
 // makes of the figures it kept (its floor and its ratios), so every

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The measurement run outside its two timed spans, in the first run of a
 // process: from the start of the run to the closing legend, less the spans
 // between the time-of-day readings of each test, as a share of the whole;

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The software unit beside the x87 with the value kept in a register: cycles
 // per operation, as latency (one dependent chain, each result the next
 // step's operand) and as throughput (four independent chains interleaved),

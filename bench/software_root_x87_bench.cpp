@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The software square root beside the x87 with the value kept in a
 // register, in cycles per root. As the program takes it, of a loaded single:
 // a stream of varied singles, none a square (throughput), and the same

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Start-up as a user meets it: a headless run from its start to the main
 // screen, answered at once with Escape, against the floor of a plain C++
 // program linked to libpng, started the same way in the same rounds.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The terminal presenter's cost per frame, on a pseudo-terminal drained by a
 // thread: the counter changing (a pass of the sine test's loop in the
 // program's own state, support/loop_state.h, then a frame), the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Whole runs of the program: headless (keys from a pipe) against the same
 // runs in a tmux pane with the terminal presenter, alternating in the same
 // process. The timed spans come from the result report (TARVENOX_REPORT);

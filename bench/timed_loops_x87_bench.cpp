@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The timed loops whole, in the program's own state, against the pass
 // floor (pass_floor_x87.h) in the same rounds: each round runs the x87's
 // loop, the software unit's loop and the floor's loop, one after another,

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The window's cost: composing and presenting one frame, and the due-check
 // the display operations, pollKey and the STOP test make when no frame is due,
 // set against one pass of the sine test's loop in the program's own state

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The timed tests with the window open against the same tests with no
 // presenter, in one process: whole measurement runs (the screens drawn, both
 // loops, the result screen's wait), the window presenting at its own rate.

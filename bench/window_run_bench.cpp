@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Nanoseconds per pass with the window shown against headless, as the
 // result report measures them: a headless and a window process alternate,
 // each running the measurement RUNS times (default 1: every test counts);

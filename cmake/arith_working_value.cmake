@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # The arithmetic operations are inline and pass the working value from one to
 # the next in an x87 register. GCC's total scalarisation would split each
 # 16-byte WorkingValue temporary into its two fields and force it through

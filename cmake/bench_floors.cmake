@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # Floors the whole-process benchmarks measure against, built with the same
 # compiler and flags.
 if(TARVENOX_BENCH)

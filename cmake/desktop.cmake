@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # Desktop integration: the launcher entry, the AppStream metainfo and the
 # icon, drawn at build time by the program's own screen code in the hicolor
 # sizes.

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # The character generator: a glyph table built from Unifont's Japanese glyph
 # set at build time and compiled into the program.
 set(TARVENOX_UNIFONT_HEX /usr/share/unifont/unifont_jp.hex CACHE FILEPATH "Unifont .hex file the glyph table is built from")

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # tarvenox-report: the companion command that turns result reports into a
 # table and a chart of speed-ups. Its code is a library of its own, so the
 # tests can call it.

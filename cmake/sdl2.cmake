@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # The window presenter draws through SDL2 and is built twice from the same
 # sources: as a module (tarvenox-window.so) that the program loads only when
 # it opens a window, so headless and terminal runs map none of SDL and the

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # The software unit's tests: the sine test links MPFR, and the target
 # software_long_run runs the long checks on demand (about 10^9 differential
 # cases and every single through load and store, then every single below

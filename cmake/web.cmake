@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # The program as a web page (Emscripten only; `make web`, scripts/web.sh):
 # tarvenox.js and tarvenox.wasm beside the page's own files in web-page/ of
 # the build, a static folder any web server can serve. The canvas presenter

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # The window tests' preload (tests/support/delayed_wake_preload.cpp): it holds
 # back X wake-ups sent on a second connection, so that the shutdown race they
 # could lose is met every time. Built without sanitizers, as it is loaded

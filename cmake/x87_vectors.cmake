@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # The real x87's test vectors for machines without one. On an x87 machine the
 # tool x87_vectors writes them (target x87_vector_files, into x87-vectors/ of
 # the build, on demand); a build for another machine reads them from the

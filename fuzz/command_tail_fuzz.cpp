@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The command tail and the option rules against a plain model of them, on
 // arguments of any bytes: the same tail, the same colour map, the same screen
 // mode.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // formatNumber against the plain decimal reference of the tests, on any bit
 // pattern.
 #include <cstdint>

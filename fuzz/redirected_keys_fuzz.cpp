@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Keys from a redirected standard input: whatever the bytes, reading never
 // fails and the keys are the input, byte for byte, nothing lost or added,
 // with a double-byte key only where a lead byte has its second byte.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The software unit against the x87 itself, on chains of operations the
 // program can form: a loaded single, then operations with further singles.
 // Every step must give the same bits and the same status flags.

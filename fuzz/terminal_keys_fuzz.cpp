@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The terminal key decoder on any bytes, split at any points: it never
 // crashes, every key it gives is well formed, and once the wait for the rest
 // of a sequence is over it holds nothing back.

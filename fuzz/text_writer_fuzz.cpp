@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The text writer on any Shift-JIS bytes, at any position, in any colour:
 // nothing is written outside the planes (the sanitizers watch), a
 // double-width character is never split, and cells before the write stay as

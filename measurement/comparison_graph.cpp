@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "measurement/comparison_graph.h"
 
 #include <cstdint>

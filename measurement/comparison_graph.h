@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The comparison graph under the table: 0 to 100 seconds at 5 pixels a
 // second from x = 100, the reference machine's bar, the scale, frame, ticks

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "measurement/evaluation.h"
 
 #include <string_view>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The evaluation of one timed test (its table row and bar) and the close of
 // the run.

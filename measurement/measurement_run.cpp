@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "measurement/measurement_run.h"
 
 #include <cstdint>

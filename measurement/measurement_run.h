@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The measurement run that Return starts on the main screen: both timed
 // tests, their evaluation, the graph, and the result screen's key loop.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The measurement run in the stages measurementRun takes them, around its
 // two timed loops: a benchmark or a test that times or checks one loop

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Written in UTF-8, compiled to Shift-JIS. Blank counts matter: they line the
 // texts up with the table's cells and the graph's scale.
 #include "measurement/measurement_texts.h"

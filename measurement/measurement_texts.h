@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The run screen's texts, in Shift-JIS.
 #include <string_view>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "measurement/measurement_variables.h"
 
 namespace tarvenox {

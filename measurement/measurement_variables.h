@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The measurement's variables and constants. All are singles, live for the
 // whole program and keep their values between runs.

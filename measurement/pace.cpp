@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "measurement/pace.h"
 
 #include <cstring>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The paced run (TARVENOX_PACE): each timed test made to last a set time, as
 // it did on the reference machine, by sleeping between the passes. Off unless

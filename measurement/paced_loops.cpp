@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // One clock reading a pass, and a sleep only where the pass is ahead of its
 // share: a late wake-up is made up by the passes after it, so the loop ends
 // at the pace however the sleeps fall.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The timed loops at a pace (measurement/pace.h): the same passes, and after
 // each one a sleep until that pass's share of the pace has passed since the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The unit is chosen once per loop; each unit's loops are compiled for it
 // (timed_loops_body.inc). Without an x87 only the software loops exist.
 #include "measurement/timed_loops.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The two timed loops. Each loop is its passes and nothing else, inlined; a
 // pass is also a function of its own, for the tests and for stepping through

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The timed loops on the software unit, called directly with the working
 // value in integer registers.
 #define TARVENOX_UNIT_SOFTWARE

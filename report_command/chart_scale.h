@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The chart's logarithmic axis of speed-up: 1x at the frame's left edge
 // (x = 100), one decade every 500 / decades pixels up to x = 600.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "report_command/chart_texts.h"
 
 namespace tarvenox::reportcommand {

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The chart's own texts, in Shift-JIS (compiled from UTF-8 to CP932).
 #include <string_view>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // tarvenox-report: the speed-ups of result reports as a table (and a chart).
 #include <cerrno>
 #include <cstdio>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // tarvenox-report: reads result reports, prints the table of speed-ups and,
 // with --png, writes the chart; --help or --version answers in their place.

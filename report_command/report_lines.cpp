@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "report_command/report_lines.h"
 
 #include <nlohmann/json.hpp>

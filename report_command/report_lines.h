@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The lines of result reports as tarvenox writes them (TARVENOX_REPORT): one
 // JSON object a line. A line that cannot be used is named in a message and

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "report_command/run_groups.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The runs grouped by machine label, mode and test, with their medians and
 // the speed-up against the reference machine's 22 seconds a test.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "report_command/speed_up_chart.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The speed-ups as a picture in the look of the result screen: the title,
 // a heading box, a frame with a logarithmic axis (1x, 10x, 100x ...), the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "report_command/table_text.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The printed table of the grouped runs, with notes on what the figures
 // cover and how they are rounded.

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # The program for riscv64 or s390x (big-endian) Linux, built and tested on
 # this x86-64 machine inside a Debian system made with mmdebstrap: amd64,
 # with the target as a second (multiarch) architecture, its cross compiler,

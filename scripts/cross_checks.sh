@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # The checks every other-processor stage shares (sourced by scripts/qemu_stage.sh,
 # scripts/i386.sh and scripts/cross.sh):
 #   run_frozen DIR CMD...         the keys of one run (Return twice to a result

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # The project on a clean Debian 13 system, from this Debian 12 (or any
 # Debian) machine: bootstraps the system with mmdebstrap, copies the tree
 # in, runs the project's own setup script there, then builds everything

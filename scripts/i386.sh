@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # The program for 32-bit x86 Linux (Debian's i386), built on this x86-64
 # machine with Debian's cross compiler and tested natively (an x86-64 kernel
 # runs i386 programs as they are):

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Builds the Debian package, checks its contents and dependencies, and under
 # CI (as root) installs it and runs the installed program headless.
 set -euo pipefail

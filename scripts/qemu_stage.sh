@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # The program for an ARM Linux (arm64 or armhf), built and tested on this
 # x86-64 machine: scripts/arm64.sh and scripts/armhf.sh call it.
 #   1. the x87's test vectors, written by the host build (tools/x87_vectors.cpp)

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Sets up what is missing, builds the program and runs it; arguments are
 # passed on to the program (for example /L or /8).
 set -euo pipefail

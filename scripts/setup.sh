@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Installs the Debian packages the build and the tests need, when missing:
 # directly as root, otherwise through sudo. Tested on Debian 12 and 13; no
 # name below carries a version that the release decides (a compiler's, a

@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: MIT
 """A bounded soak of the program: a fixed set of seeds, each one run of the
 headless program (some on a pseudo-terminal, some with the terminal
 presenter) with random keys, options, signals and closed or full streams.

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Sets up what is missing, then runs every check the project has, in one
 # place, so the README's test command and CI never drift apart:
 #   1. the normal build and all tests

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # The tests where threads and signal handlers meet, under ThreadSanitizer:
 # the window (its own thread, in Xvfb), the terminal presenter, the signals,
 # the key wait and the end-to-end runs of the program. Any report fails the

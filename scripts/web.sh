@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # The page: the Emscripten build of the program (cmake/web.cmake) into a
 # static folder, $WEB_BUILD/web-page (index.html, page.js, page.css,
 # tarvenox.js, tarvenox.wasm, manifest.webmanifest, icon.svg and

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # The page's figures: the size of tarvenox.wasm (goal <= 1.5 MB) and the
 # software sine pass in chromium against the native NO87 pass, measured in
 # the same sitting (goal: at most 2.5 times). A benchmark, not a test.

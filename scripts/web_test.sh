@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # The page in Debian's chromium (headless, puppeteer-core from
 # tests/web/package-lock.json) against the native program's headless
 # captures of the same keys on the software unit (tests/web/page_test.js).

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # The window soak: runs of the program in its window under Xvfb, each ended
 # one way, chosen from a fixed seed so that every run of the soak is the
 # same: Escape, Pause, Ctrl+Break, SIGTERM, the window destroyed by another

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "steps/color_table.h"
 
 namespace tarvenox {

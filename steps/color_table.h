@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The program's colour table: 32 slots, each a single. Every colour handed
 // to the screen is a slot's value converted by the unit's real-to-integer

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "steps/key_loop.h"
 
 #include "platform/keyboard/keyboard.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The key loops of the main screen and the result screen, and Quit.
 namespace tarvenox {

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "steps/text_step.h"
 
 #include "steps/color_table.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // One text output of the program: the cursor placed, the colour slot's value
 // selected at the moment of use, then the text (with its line end) or the

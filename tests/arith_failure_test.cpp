@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The failing place: where the program's code called the failing operation,
 // relative to the executable's load address, and how it is written.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The operations' results and errors in a translation unit fixed to the
 // native unit (as the timed loops are compiled): the same table as for the
 // run-time choice.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The arithmetic operations' results and errors, in both modes: the same
 // table must hold bit for bit for the native unit and the software unit.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The two-word 128-bit integers, the type of i386 and armhf, on every
 // processor: against the compiler's own __int128 where it has one, on every
 // pair of a table of edge operands (the carries and borrows between the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The portable 64 x 64 -> 128-bit products against the 128-bit type's own
 // products (the compiler's, or on i386 and armhf the two-word type, which
 // arith_wide_integer_test checks on its own): every pair of a table of edge

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The benchmarks' preparation of a timed loop (support/loop_state.h): the
 // program's own state before the loop, and after the loop the screen a
 // whole measurement run shows; a state or a screen that is not the

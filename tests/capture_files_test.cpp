@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Captures on disk: the folder rules, the numbering, the PNG and the JSON.
 #include <gtest/gtest.h>
 #include <png.h>

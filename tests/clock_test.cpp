@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // timerSeconds: the time of day turned into seconds on the unit, in both modes.
 #include <gtest/gtest.h>
 

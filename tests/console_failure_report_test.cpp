@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The failure report and the break message through the real services, with
 // standard input and output redirected (no closing prompt).
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The closing prompt on a terminal (a pseudo-terminal): it waits for one key
 // without echo, a STOP only ends the wait, a hang-up or a closed presenter
 // leave it out or cut it short, and the terminal is given back.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The options as the program receives them from the shell: the command tail
 // MS-DOS would have stored, the map chosen and whether the mode changed.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The README and the manual against the program: the manual renders without
 // a warning, and both name every option and variable the usage names.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A break from outside while the main screen waits with its input pipe held
 // open: "*Break*" on the screen and, afterwards, on standard output; exit 0.
 #include <gtest/gtest.h>

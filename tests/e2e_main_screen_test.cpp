@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The main screen as the real program leaves it in its captures, headless,
 // with the keys from a pipe.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The real program, headless, keys from a pipe, every screen captured: a
 // measurement run, a second run, and the two display options.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // TARVENOX_PACE from outside: a paced run says so on the screen and a STOP
 // signal ends it in the middle of its sleeps; a value it cannot use is one
 // line on standard error and the run is not paced.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Start-up seen from outside: the NO87 echo, the presenter choice and its
 // errors, and the end of the key input.
 #include <gtest/gtest.h>

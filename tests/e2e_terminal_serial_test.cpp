@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The real program on a terminal (a pseudo-terminal as its controlling
 // terminal) without a presenter: keys are read in raw mode, Ctrl+C is an
 // ordinary key, Ctrl+\ is STOP, the closing prompt waits for a key, and the

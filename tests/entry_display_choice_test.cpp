@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // TARVENOX_DISPLAY and the default order window, terminal, none.
 #include <gtest/gtest.h>
 

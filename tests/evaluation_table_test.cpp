@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The evaluation of both tests for chosen clock readings: the row the table
 // shows and the bar in each test's band.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A crash while the terminal is in raw mode gives the terminal back and
 // shuts the presenter down before the crash takes its normal course.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Keys from a redirected standard input: bytes become keys without ever
 // blocking, double-byte characters stay whole, and the end is reported.
 #include <gtest/gtest.h>

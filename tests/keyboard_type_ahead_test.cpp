@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The keyboard buffer the presenters fill, and the choice of key source.
 #include <gtest/gtest.h>
 #include <fcntl.h>

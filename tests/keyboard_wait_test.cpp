@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The wait between empty polls: whatever comes while the key loop waits
 // ends the wait, from whichever thread it comes: a key, the end of the
 // input, STOP, a stop signal, a due frame; and a held Escape is not slept

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The main screen takes every colour from the colour table at the moment of
 // use, converted by the unit's rounding, so a remapped table redraws it.
 #include <gtest/gtest.h>

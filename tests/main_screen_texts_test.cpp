@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The main screen's texts must reach the screen as the exact Shift-JIS bytes,
 // each as wide as the table cell it is lined up with.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The paced run (TARVENOX_PACE): the setting's forms, and a run at a short
 // pace watched by a presenter at the frames the frame clock makes due while
 // the loop sleeps: the counter climbs through the pace, the screen shows the

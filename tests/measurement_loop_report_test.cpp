@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The report's lines on every way out of a run: nothing is written between
 // the two timed tests, and the line of each test that ended is in the file
 // however the program leaves afterwards.

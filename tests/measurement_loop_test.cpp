@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The timed loops watched from outside: a presenter that reads the count
 // columns every time the program offers it a frame (at least once a pass,
 // at the pass's STOP test).

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // formatNumber against the digit-array reference, with its scaling on the x87
 // and on the software unit: random bit patterns, the values around every
 // power of ten, and the values whose eighth digit is an exact or nearly a

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The number texts: the fixed format for every kind of value.
 #include <gtest/gtest.h>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // printNumber on the screen: where the text lands, the pending wrap, the two
 // endings, and that only the written cells change.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The software unit against the real x87's vectors, written on an x86-64 by
 // tools/x87_vectors.cpp (tests/reference_vectors.h): every operation's result
 // and status bits, and the checksums of singles through load and store (all

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Test vectors of the real x87, written on an x86 by tools/x87_vectors.cpp
 // and read on any machine by number_reference_vectors_test.cpp, which must

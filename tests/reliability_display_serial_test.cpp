@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The presenter choice on a terminal when the graphical display named in
 // the environment cannot be reached: the terminal, not a window that only
 // exists in memory, and a line that says so.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Bad input from outside, each with a defined outcome: odd command lines,
 // odd NO87 values, odd standard input, lost standard output, unusable
 // capture folders and scale settings. Never a crash or a hang.

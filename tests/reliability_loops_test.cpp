@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Faults at a chosen moment, driven in-process: a STOP and a window's close
 // request before a chosen pass of each timed loop, and stop signals during a
 // failure report's closing prompt. The program's streams are a terminal, so

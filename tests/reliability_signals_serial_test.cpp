@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Signals from outside, each sent once the phase's capture exists: a stop
 // signal on the main screen, on the result screen and during the closing
 // prompt ends through the break path; a crash signal gives the terminal back

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Bad settings of the window, in a real X server (Xvfb through xvfb-run): a
 // scale that is not a whole number from 1 up, or larger than the screen can
 // show, gives one line and the default; a closed standard input leaves the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // tarvenox-report's chart: drawn into the screen model with the display
 // operations; its text read back through the capture's JSON, its bars from
 // the graphics page.

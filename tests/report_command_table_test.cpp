@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // tarvenox-report's table: report lines read, bad ones named by file and line
 // and skipped, runs grouped by label, mode and test, medians and speed-ups.
 #include <gtest/gtest.h>

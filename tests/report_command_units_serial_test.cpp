@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // tarvenox-report on the reports of real runs of both units: both units'
 // speed-ups printed, the x87's the larger. Each unit runs 12 times, in
 // processes taking turns, and the command compares medians, so a busy

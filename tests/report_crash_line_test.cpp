@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The report line the crash path makes (a plain buffer, no heap, no lock)
 // is the line reportLine makes from the same figures, byte for byte.
 #include <gtest/gtest.h>

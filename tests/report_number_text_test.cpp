@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The report's numbers on a library without the floating-point to_chars (the
 // page's) are the same text as std::to_chars gives natively: the same
 // figures give the same report line on both.

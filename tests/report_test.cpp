@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The result report: one JSON line per evaluated test, appended, with the
 // figures the screen shows; a file that cannot be written is named once on
 // standard error and the run goes on.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Composition of the text plane over the graphics plane.
 #include <vector>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Boxes, fills, single corners, argument errors, clearing and screen modes.
 #include <cmath>
 #include <limits>

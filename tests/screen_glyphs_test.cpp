@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The built-in character generator.
 #include <gtest/gtest.h>
 

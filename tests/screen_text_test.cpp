@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The text writer: cells, wrapping, the pending-wrap column, line ends,
 // scrolling and half characters.
 #include <memory>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A setting's value inside a message: control bytes are shown, not sent, so
 // the message stays one line and the user's terminal is not disturbed.
 #include <gtest/gtest.h>

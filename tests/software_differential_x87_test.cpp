@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The software unit against the x87 itself, bit for bit: every result and
 // every status bit the instruction raises (masked), for random and chosen
 // operands. TARVENOX_LONG=1 runs about 10^9 cases over all cores.

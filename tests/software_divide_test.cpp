@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The software division by a single on every processor (the x87 comparison
 // is software_differential_x87_test): its reciprocal exact for every single
 // significand, and its results and status bits the same as the general

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The software sine against MPFR: within a few units of the 64th significand
 // bit of the true sine on [-pi/4, pi/4] (every single there with
 // TARVENOX_LONG=1, a sample otherwise), and of the sine of the exactly reduced

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The software sine beside FSIN: the program's own argument stores the same
 // single on both, and how often they agree elsewhere is reported.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The software square root's integer root on every processor (the x87
 // comparison is software_differential_x87_test): the estimate at the edges
 // of its table's intervals, at perfect squares and their neighbours and at

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The software unit beside the x87's state: whatever control word the x87
 // holds (the program's, rounding toward zero or up, single or double
 // precision), the unit's results and its own status bits are the same, and

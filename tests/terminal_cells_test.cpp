@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The rule by which a cell's 8 x 16 pixels and its text become one terminal
 // cell, as a table of small pixel blocks; and the bytes that redraw only what
 // changed.

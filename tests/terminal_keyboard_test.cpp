@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The terminal's bytes and escape sequences as key texts, at times the test
 // moves by hand.
 #include <gtest/gtest.h>

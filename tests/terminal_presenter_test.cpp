@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The terminal presenter on a pseudo-terminal: what it takes over and gives
 // back, the small-window notice after a resize, and its keys.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The program in a real terminal: a tmux pane of its own server, read back
 // with capture-pane. Every wait polls the pane until the text appears.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The NO87 rule and the unit it chooses (the x87's settings: unit_choice_x87_test.cpp).
 #include <gtest/gtest.h>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // What choosing a unit does to the x87's settings.
 #include <gtest/gtest.h>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The page's service worker as the web build writes it (web/cache_version.cmake):
 // its cache is named by the version and a digest of the page's files, so the
 // same files give the same name and any change to one of them a new cache.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "platform/presenters/window_keys.h"
 
 #include <gtest/gtest.h>

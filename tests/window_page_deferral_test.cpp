@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The frame after a drawing on the shown page hands nothing over, so that
 // the page is not copied inside the timed loop that follows the drawing;
 // the next frame takes it, and a drawing that goes on still gets every

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The window presenter under SDL's offscreen (or dummy) video driver: what it
 // presents, read back from the renderer, and what it does with its events.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The window's snapshot copies the shown page only when it changed: every way
 // the program writes into a page must make the next snapshot take it again,
 // or the window would go on showing an old picture.

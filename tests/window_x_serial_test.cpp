@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The window in a real X server (Xvfb through xvfb-run): its picture against
 // the headless capture of the same screen, and the ways the program ends.
 #include <dlfcn.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Builds the character generator's table from a Unifont .hex file: one glyph
 // per single-width byte and per double-width Shift-JIS code, looked up through
 // iconv's CP932. Run at build time; the program reads no font at run time.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Draws the program's icon with its own screen: the title band's colours
 // over a framed graph with the reference bar and a result bar, composed as
 // the window shows it, written as PNGs of the hicolor sizes. At 64 pixels

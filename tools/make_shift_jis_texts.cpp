@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Turns a texts file written in UTF-8 into the same C++ with every non-ASCII
 // character as octal escapes of its CP932 bytes, through iconv, so that every
 // compiler (g++, clang, Emscripten) builds the same Shift-JIS texts. Octal

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Every bit pattern of a single through the number text, with its scaling on
 // the x87 or (NO87 set) on the software unit, checked against the integer
 // reference (tests/number_integer_reference.h). The 2^31 patterns without the

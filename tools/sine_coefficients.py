@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: MIT
 """Coefficients of the software unit's sine and cosine over one octant.
 
     sin r = r + r z T(z),   cos r = 1 + z V(z),   z = r^2, 0 <= r <= pi/4,

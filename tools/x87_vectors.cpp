@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Writes the real x87's test vectors for machines without one
 // (tests/reference_vectors.h): results and status bits of every operation the
 // program uses on chosen and random operands, and the checksums of singles

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // In the page, giving the processor back means returning to the browser:
 // the key waits' short sleeps become yields to its event loop (through
 // Asyncify), so the page draws, takes keys and stays responsive. Only the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The program's waits in a page: back to the browser's event loop meanwhile.
 #include <poll.h>

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # Writes the page's service worker (web/service-worker.js.in) with the build's
 # version in its cache name: the program's version and a digest of every file
 # the page loads, so any change to them makes a new cache. Run as a script

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "web/canvas_presenter.h"
 
 #include <emscripten.h>

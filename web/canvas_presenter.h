@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The screen in the page's 640 x 400 canvas: the composed frame (the same
 // composition as the window and the capture), redrawn when the model changed

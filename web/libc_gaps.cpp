@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Calls the program makes that Emscripten's C library declares but does not
 // have. None of them has a meaning in a page: there is no loaded object to
 // list (failure places are then counted from 0, the start of the module), no

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Emscripten 3.1.6 (Debian) ships a libc++ without std::bit_cast; its clang
 // has the builtin the standard one is made of. Included before every source

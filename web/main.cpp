@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The program in a page: the canvas as its window, the command tail from the
 // page's address (one argument, exactly as typed), the pace from the page's
 // own setting (?pace=), the report into the page's in-memory file that the

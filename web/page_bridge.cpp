@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The functions the page calls while the program yields: keys, text, STOP,
 // and the screen as the capture's JSON for whoever checks the page.
 #include <emscripten.h>

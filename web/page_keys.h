@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // What one key or one piece of typed text in the page means to the program,
 // translated into the PC-9801 key codes (pc98_keys.h). Pure: the same input

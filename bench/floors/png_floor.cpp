@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The start-up floor: a plain C++ program linked to libpng that writes one
 // empty string and ends.
 #include <png.h>

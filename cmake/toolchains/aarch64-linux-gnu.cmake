@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # Cross build for arm64 Linux on an x86-64 Debian: Debian's cross compiler,
 # the multiarch arm64 libraries (dpkg --add-architecture arm64; see
 # scripts/setup.sh --arm64) and qemu-user to run what was built, so that

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # Cross build for 32-bit ARM Linux with hard float (Debian's armhf, as on
 # 32-bit Raspberry Pi OS) on an x86-64 Debian: Debian's cross compiler, the
 # multiarch armhf libraries (dpkg --add-architecture armhf; see

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # Cross build for 32-bit x86 Linux (Debian's i386) on an x86-64 Debian:
 # Debian's cross compiler and the multiarch i386 libraries
 # (dpkg --add-architecture i386; see scripts/setup.sh --i386). An x86-64

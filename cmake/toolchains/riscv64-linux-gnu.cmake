@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # Cross build for riscv64 Linux, for scripts/cross.sh: inside a Debian 13
 # system with Debian's cross compiler and the multiarch riscv64 libraries, and
 # qemu-user to run what was built, so that CTest runs the tests under

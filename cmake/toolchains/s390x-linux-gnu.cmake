@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # Cross build for s390x Linux (big-endian), for scripts/cross.sh: inside a Debian 13
 # system with Debian's cross compiler and the multiarch s390x libraries, and
 # qemu-user to run what was built, so that CTest runs the tests under

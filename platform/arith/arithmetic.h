@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The arithmetic unit's operations. Every calculation of the program is built
 // from these: a single is loaded, combined with further singles, and stored.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The software-mode branch of the run-time choice on an x87 machine: the
 // working value arrives and leaves as a long double in x87 layout (the native
 // failure paths are in native_failure_x87.cpp; the software unit's own

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The time of day, read from the system clock or from a test's source, and
 // turned into seconds on the arithmetic unit.
 #include "platform/arith/clock.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The time-of-day reading of the timed tests.
 #include "platform/arith/single.h"

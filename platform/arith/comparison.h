@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The outcome of compareValues, shared by both units.
 namespace tarvenox {

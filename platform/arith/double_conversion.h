@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Conversions between 64-bit integers and doubles for the software unit's
 // double estimates. On 32-bit x86 the compiler makes them with x87

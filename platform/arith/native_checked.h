@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The native unit's operations with the tests the program's operations make
 // around them, and the software branch of the run-time choice, both on the

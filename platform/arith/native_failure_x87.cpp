@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The native unit's failure paths. They are called from the inline
 // operations, so their return address lies in the program's own code: that
 // is the failing place.

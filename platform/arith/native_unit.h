@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The x87 unit's own instructions, one small asm block per operation. The
 // working value lives in an x87 register (a long double) between them, so a

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The operations on the x87, natively or through the run-time choice. Each
 // operation of the run-time choice tests the mode first: the software branch

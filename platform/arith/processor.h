@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The processor the program is built for. CMakeLists.txt decides it once and
 // passes it as TARVENOX_HAS_X87; this header checks that the compiler agrees

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The program's one number type: an IEEE binary32 kept as its bits.
 // It has no arithmetic operators on purpose: every calculation goes through

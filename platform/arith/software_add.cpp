@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Addition and subtraction: the smaller operand is aligned in a two-word
 // window below the larger one; the bits shifted out beyond it only matter as
 // a sticky bit for the one rounding at the 64th bit.

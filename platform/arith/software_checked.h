@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The software unit's operations with the tests the program's operations make
 // around them: its sticky status bits are tested where the native path reads

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Exact comparison of two working values, as the unit's FUCOM: -0 equals +0,
 // a NaN on either side is unordered, a signaling one raises invalid.
 // Unordered answers equal, as the native unit reads FUCOM's C3 (compareValues

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Division: one 128 / 64-bit integer division gives the 64-bit quotient (by a
 // single, the reciprocal's product does: software_format.h); the
 // remainder against half the divisor decides the rounding.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The error of a status word and the software unit's failure paths, shared
 // by every processor.
 #include "platform/arith/software_checked.h"

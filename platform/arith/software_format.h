@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The software unit's view of the double-extended format: field helpers, the
 // status bits, and the one rounding step every operation ends with. Kept

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Rounding to whole numbers: floorValue (toward minus infinity, the result
 // stays a working value) and roundToInt16 (nearest, ties to even, into the
 // 16-bit range or the integer indefinite 0x8000).

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Conversions between the program's singles and 16-bit integers and the
 // working format: the rare cases of the load and the store
 // (software_load_store.h has the common ones).

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Loading a single (exact) and storing a working value (rounded to 24 bits),
 // inline for the common case: a normal single in, a result in the normal

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Multiplication: one 64 x 64 -> 128-bit product, rounded once. A single
 // operand needs no unpacking of its own.
 #include "platform/arith/software_unit.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The four operations in the program's operand form, working value op
 // single, inline for the common case of two normal finite operands; zeros,

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // roundToInt16 and compareValues inline for their common cases, which raise
 // no flag; every other operand goes out of line

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The rare ends of rounding (overflow, results below the normal range) and
 // the NaN rules shared by all operations of the software unit.
 #include "platform/arith/software_unit.h"

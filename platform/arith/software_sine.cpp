@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The sine: the argument's magnitude is reduced by pi/4 (the 64-bit constant
 // the unit's reduction uses) to r in [0, pi/4) and an octant, then one of two
 // polynomials gives sin r or cos r (software_sine_coefficients.h). Arguments

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Made by tools/sine_coefficients.py (mpmath minimax fits, rounded to 64 bits):
 // sin r = r + r z T(z), cos r = 1 + z V(z), z = r^2, 0 <= r <= pi/4.

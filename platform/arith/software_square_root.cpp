@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The square root's rare operands: zeros, denormals, negative values,
 // infinities and NaNs (software_square_root.h has the common case).
 #include "platform/arith/software_unit.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The square root, inline for a positive normal value. A significand of 24
 // bits (a loaded single) takes the double root and one step on its exact

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The software unit's sticky status bits, in the x87 status word's layout:
 // invalid 0x01, denormal 0x02, zero-divide 0x04, overflow 0x08,

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The software replacement of the x87 unit: the same operations on the same
 // bit layout, in integer arithmetic, with bit-identical results. Exception

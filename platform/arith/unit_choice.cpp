@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Coprocessor or software mode, decided once at start-up.
 #include "platform/arith/unit_choice.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Which unit does the arithmetic: decided once at start-up, before anything
 // is drawn, from the NO87 environment switch.

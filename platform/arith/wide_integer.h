@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The 128-bit integers of the software unit and the number text. Where the
 // compiler has its own (every 64-bit processor, and wasm32) u128 and i128

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // 64 x 64 -> 128-bit products. The 64-bit processors form the full product
 // in one instruction (or a pair), which is what unsigned __int128 compiles to

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The working value: the x87 double-extended format (sign, 15-bit exponent
 // biased by 16383, 64-bit significand with an explicit leading bit), in the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The x87's status word bits and its double-extended format, written once:
 // the software unit keeps its flags in the same layout and its values in the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // What choosing a unit does to the x87 (x87_settings_x87.cpp). Declared on
 // every processor so that unit_choice.cpp reads the same everywhere; only

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The x87's settings as the unit choice takes them over and gives them back.
 #include "platform/arith/x87_settings.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Captures of the screen: NNNN.png (the composed frame, blinking text lit)
 // and NNNN.json (mode, cursor, text, colours, flags), numbered from 0001.

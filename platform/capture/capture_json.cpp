@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "platform/capture/capture_json.h"
 
 #include <cstdio>

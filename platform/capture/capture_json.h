@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The text dump of a capture: mode, cursor, and per row the text, the text
 // colours and the blink/reverse flags.

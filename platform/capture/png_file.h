@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // A composed 640 x 400 frame as an 8-bit RGB PNG.
 #include <cstdint>

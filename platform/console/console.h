@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Console output: the break message, the failure report and the closing
 // prompt. Written like a console writes, at the text cursor in colour 7 on 0

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The console's own texts, in Shift-JIS.
 #include <string_view>

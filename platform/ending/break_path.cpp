@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "platform/console/console.h"
 #include "platform/console/console_texts.h"
 #include "platform/ending/ending_state.h"

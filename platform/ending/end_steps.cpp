@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "platform/arith/unit_choice.h"
 #include "platform/console/console.h"
 #include "platform/ending/ending_state.h"

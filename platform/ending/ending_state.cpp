@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "platform/ending/ending_state.h"
 
 #include "platform/ending/ways_out.h"

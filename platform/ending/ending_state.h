@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Where the ways out have got, in one place: a way out that is met again on
 // its own way (a STOP tested during the break path, a failure during the

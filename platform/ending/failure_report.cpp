@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The failure report, as the runtime wrote it through the console:
 //   (line end) message (line end)
 //   line=行番号がありません : module=TARVENOX at address SSSS:OOOO (line end)

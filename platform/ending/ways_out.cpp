@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "platform/ending/ways_out.h"
 
 #include "platform/capture/capture.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The program's ways out, in one room: the break path ("*Break*" and the
 // closing prompt), the failure report, the end-of-program steps and the crash

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Where pollKey takes its keys from, decided once at start-up after the
 // presenter is chosen:

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Keys as the program sees them: one byte for an ordinary key, two for a
 // Shift-JIS double-byte character, and code 0 followed by a key code for the

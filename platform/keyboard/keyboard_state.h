@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The keyboard's state in one place: where keys come from, the type-ahead
 // buffer, the byte a redirected input holds back, and the terminal's raw

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The PC-9801's codes for the keys that pollKey hands over behind code 0
 // (extendedKey), and the codes of the keys with a control code of their

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Keys from a redirected standard input: one byte a key, two for a Shift-JIS
 // double-byte character. Never blocks: each read is preceded by a poll with

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "platform/keyboard/terminal_escape_keys.h"
 
 #include "platform/keyboard/pc98_keys.h"

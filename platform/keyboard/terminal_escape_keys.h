@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The terminal's escape sequences as PC-9801 keys: arrows, Home, End,
 // Insert, Delete, Page Up and Down, F1-F12 with Shift and Control, in the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // What the terminal key decoder gives, and one step of its decoding.
 #include <cstddef>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "platform/keyboard/terminal_key_decoder.h"
 
 #include <cstring>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The terminal's bytes and escape sequences as the key texts of pollKey: a
 // pure decoder, bytes and the time in, keys out. The escape sequences are

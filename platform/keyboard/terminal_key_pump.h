@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Keys from a terminal's descriptor: what it has is read without waiting,
 // given to a decoder, and the decoded keys handed on.

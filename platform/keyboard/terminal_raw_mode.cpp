@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "platform/keyboard/terminal_raw_mode.h"
 
 #include <termios.h>

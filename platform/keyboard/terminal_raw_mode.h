@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // A text terminal in raw mode, and back as it was.
 namespace tarvenox {

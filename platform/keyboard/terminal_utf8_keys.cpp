@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "platform/keyboard/terminal_utf8_keys.h"
 
 #include <string>

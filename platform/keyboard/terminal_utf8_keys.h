@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // UTF-8 characters from the terminal as Shift-JIS keys.
 #include <cstddef>

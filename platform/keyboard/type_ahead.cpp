@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "platform/keyboard/type_ahead.h"
 
 #include "platform/keyboard/keyboard_state.h"

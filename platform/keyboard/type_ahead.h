@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The keyboard buffer that presenters fill through pushKey.
 #include "platform/keyboard/keyboard.h"

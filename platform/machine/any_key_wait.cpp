@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "platform/machine/any_key_wait.h"
 
 #include "platform/machine/services.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The closing prompt's wait for any key, made known to the presenters: one
 // that cannot show the screen (a terminal too small for it) says instead

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Words of bytes in memory order, the first byte in the lowest bits: how the
 // number text and the screen's cell stores hold characters in a register.

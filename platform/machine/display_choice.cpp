@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "platform/machine/display_choice.h"
 
 #include <unistd.h>

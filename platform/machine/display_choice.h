@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Which presenter shows the screen: TARVENOX_DISPLAY = window | terminal |
 // none. Unset (or empty): a window when a graphical session is there and the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The one failure path: error number and failing place handed to the hook.
 #include "platform/machine/failure.h"
 

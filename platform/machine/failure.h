@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The one failure path. A service that meets an error calls raiseError with
 // its number and the return address of the call made by the program's own

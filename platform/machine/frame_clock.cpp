@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "platform/machine/frame_clock.h"
 
 #include <cerrno>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The presenters' frame clock: a timer signal that raises presenterDue about
 // hz times a second, so the due-check in the display operations, pollKey and

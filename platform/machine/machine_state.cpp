@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "platform/machine/machine_state.h"
 
 #include "platform/machine/frame_clock.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The ground floor's state in one place: the flags that signal handlers and
 // the frame clock raise, the hooks installed at start-up, the presenter slot

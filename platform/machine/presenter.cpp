@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "platform/machine/presenter.h"
 
 #include "platform/machine/machine_state.h"

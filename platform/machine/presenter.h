@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // How the screen model reaches the user. A presenter reads the model; the
 // program's logic never sees it. Frames are due at about 60 Hz by the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "platform/machine/program_end.h"
 
 #include <unistd.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The end of the program, the same on every way out (Escape, break, end of
 // the key input, failure): the end-of-program steps installed at start-up,

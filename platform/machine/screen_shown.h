@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The moments the screen is what the user looks at: the program begins to
 // wait for a key, or it ends. One event, observed by whoever keeps a record

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // One reset for every service: each room adds its own reset here when the
 // program links it, so start-up and the tests' fixture reset exactly the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // What the command line and the environment say, read once at start-up into
 // one record and passed down: no other code reads the environment.

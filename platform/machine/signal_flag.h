@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // A flag or descriptor shared between signal handlers, threads and the
 // program's steps.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Signals at start-up: SIGINT, SIGTERM, SIGHUP (and SIGQUIT, the raw
 // terminal's Ctrl+\) request a STOP and nothing else (SIGTERM and SIGHUP

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "platform/machine/stop.h"
 
 #include "platform/machine/machine_state.h"

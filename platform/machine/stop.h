@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The STOP key: a request only sets a flag; the flag is tested before each of
 // the program's steps and on every pass of the timed loops, so a break never

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "platform/machine/streams.h"
 
 #include <fcntl.h>

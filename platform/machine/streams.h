@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The program's standard input and output as descriptors. Start-up keeps
 // 0 and 1; in-process tests hand in a pipe or a pseudo-terminal instead.

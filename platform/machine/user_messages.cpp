@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "platform/machine/user_messages.h"
 
 #include <termios.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Lines for the user on standard error: a setting that cannot be met, a
 // capture or a report that cannot be written. While a presenter covers the

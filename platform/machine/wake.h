@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Waiting without a busy loop: the program blocks until a descriptor is
 // ready, a signal handler has run (a frame is due, STOP, a hang-up, the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "platform/number/number_output.h"
 
 #include "platform/number/number_text.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Every number on the screen is written in one fixed format: a sign column,
 // at most seven significant digits, plain or exponent notation, one blank.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The number text's arithmetic and its common case, inline for printNumber.
 //

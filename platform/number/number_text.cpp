@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The number text of a single, with its arithmetic on the unit in use
 // (number_scaling.h): the common case inline there, the rest here.
 #include <bit>

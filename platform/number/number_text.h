@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The number text written into a caller's buffer: formatNumber's work without
 // its one shared buffer, for callers that format from several threads (the

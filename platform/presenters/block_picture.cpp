@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The block-picture rule (block_picture.h), step by step: a quick look for a
 // block of one colour, the kept pictures, the paper, each quadrant's vote,
 // the lines' loans to the quadrants beside them, and the two colours.

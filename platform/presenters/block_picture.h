@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The block-picture rule: the graphics under one terminal cell in the two
 // colours and one character a cell can show.

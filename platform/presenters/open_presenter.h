@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The presenters that show the screen model to a person.
 #include <memory>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The window presenter is loaded on demand from its module, beside the
 // program in the build tree or under the library folder where installed.
 #include <dlfcn.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "platform/presenters/quiet_standard_error.h"
 
 #include <fcntl.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Standard error held shut while libraries that write their own lines there
 // (SDL, and Xlib, libwayland or a GL driver beneath it) are at work: the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Cell assembly.
 //
 // A terminal cell can show one character in two colours, so the 8 x 16

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // How one 8 x 16 cell of the PC-9801 screen becomes one cell of a text
 // terminal: its character in its text colour over the colour of the graphics

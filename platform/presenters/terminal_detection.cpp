@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "platform/presenters/terminal_detection.h"
 
 #include <cstring>

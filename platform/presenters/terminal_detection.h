@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // What a text terminal can show, judged from the environment's words on it.
 #include <cstdint>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // What the terminal shows, and the bytes that bring it to a new picture:
 // only changed cells, each placed with an explicit cursor move unless the

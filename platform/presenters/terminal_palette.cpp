@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "platform/presenters/terminal_palette.h"
 
 #include <algorithm>

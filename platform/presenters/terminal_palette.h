@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The terminal's colours: the nearest entries of the smaller palettes, and
 // the colour keys by which the cell rule compares graphics colours. Two

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The screen in a text terminal (also over SSH): the alternate screen with
 // the cursor hidden, each of the 80 x 25 cells drawn as one terminal cell

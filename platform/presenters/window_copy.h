@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The COPY key: a PNG of the composed screen under a time-stamped name.
 #include <ctime>

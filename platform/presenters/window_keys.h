@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // What one SDL event means to the program: keys for pollKey, a STOP request,
 // the window closed, a full-screen toggle or a COPY of the screen.

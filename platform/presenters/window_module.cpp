@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The module's entry: the settings turned into the window's options.
 #include "platform/presenters/window_module.h"
 

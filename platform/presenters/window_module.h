@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The window presenter as a module of its own (tarvenox-window.so), loaded
 // only when a window is wanted: headless and terminal runs map none of SDL.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Which frames hand no snapshot over, just after a drawing on the shown
 // graphics page. Copying the page (a quarter of a megabyte) takes tens of microseconds on

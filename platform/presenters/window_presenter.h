@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The screen in an SDL2 window: the composed 640 x 400 frame enlarged by a
 // whole number with square pixels. The window belongs to a thread of its

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The whole-number factor the 640 x 400 frame is enlarged by in the window.
 #include <string>

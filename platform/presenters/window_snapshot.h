@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // What the window's thread draws from: a copy of the screen model as it is
 // shown, taken on the program's thread.

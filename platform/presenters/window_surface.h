@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The SDL side of the window: the window, its renderer and the frame's
 // texture. Made, used and destroyed on the window's own thread only (SDL

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The window's X connection beneath SDL. Xlib's own handlers end the process
 // (exit(1), from whichever thread meets the error) on a protocol error and on

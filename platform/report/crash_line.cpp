@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "platform/report/crash_line.h"
 
 #include <charconv>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // A report line made on the crash path: into a plain buffer, without the
 // heap, a lock or the arithmetic unit, the same bytes as reportLine makes.

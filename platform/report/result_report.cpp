@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "platform/report/result_report.h"
 
 #include <algorithm>

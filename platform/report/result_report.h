@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The machine-readable result report (TARVENOX_REPORT): one line of JSON
 // appended per evaluated test, with the figures the screen shows and a

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "platform/report/shortest_single.h"
 
 #include <cmath>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // A single as the report writes it: the fewest digits that read back as the
 // same single, in plain or exponent notation, whichever is shorter (plain

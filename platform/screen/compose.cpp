@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "platform/screen/compose.h"
 
 #include "platform/screen/glyphs.h"

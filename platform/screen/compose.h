@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Composition of the two planes into what the screen shows.
 #include <cstdint>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The display operations: argument rules first (an error changes nothing),
 // then the change to the screen model. Each entry here is kept out of line so
 // that the return address it reports with an error is the caller's place

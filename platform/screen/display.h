@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The display operations the program drives the screen with. Integer
 // arguments are 16-bit; of a colour, row, column, mode or switch only the low

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Boxes on the drawn graphics page, in integer pixel coordinates, cut at the
 // drawing window (the whole plane).

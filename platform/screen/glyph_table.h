@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The generated glyph table (built from Unifont at build time). Entry 0 is
 // the narrow replacement box, entry 1 the wide one.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "platform/screen/glyphs.h"
 
 #include "platform/screen/glyph_table.h"

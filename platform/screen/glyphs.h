@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The character generator: glyphs for single-width bytes (8 x 16) and
 // double-width Shift-JIS characters (16 x 16), built into the program.

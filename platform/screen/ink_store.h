@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // How the writers on the timed path store and read the colour in effect:
 // fast-store layouts of the screen model, each checked by an assert here so

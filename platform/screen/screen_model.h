@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The PC-9801 screen as data: an 80 x 25 text plane over a 640 x 400 plane of
 // 16 graphics colours. The display operations (display.h) change it; the

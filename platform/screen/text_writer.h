@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The text writer behind printText and number output: cells, wrapping, the
 // line end and scrolling. In mode 87 it paints every cell it writes into the

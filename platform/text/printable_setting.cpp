@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "platform/text/printable_setting.h"
 
 namespace tarvenox {

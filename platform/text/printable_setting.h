@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // A setting's value as it may appear inside a one-line message: control
 // bytes shown as \xNN, so a line feed cannot split the line and an escape

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Written in UTF-8, compiled to Shift-JIS.
 #include "platform/text/program_texts.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The program's texts that several rooms show, in Shift-JIS, each written
 // once. Blanks and ideographic spaces are counted: they line the texts up

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Conversions between the program's Shift-JIS (CP932) and the UTF-8 of the
 // Linux side.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Reads a capture back: NNNN.json (mode, cursor, per row the text, colour
 // digits and flags) and NNNN.png (the composed frame).

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The one way the tests and the benchmarks start the real program as a
 // child: standard input and output are pipes, a file, closed, discarded or a

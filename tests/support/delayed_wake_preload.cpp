@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Loaded into the program with LD_PRELOAD by the window tests: every X
 // SendEvent request that carries a ClientMessage (how a wake-up reaches a
 // thread asleep on another connection of the same program) is held back

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The tests' ways out of a failing operation or of the program: hooks that
 // throw, so a test sees the error or the exit code without its process

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The program's own state around a timed loop, for the benchmarks and their
 // test: reached through the run's own stages (measurement_stages.h), checked

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Shared by the measurement's tests: the services set up as start-up leaves
 // them, and readings of the screen model.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // A measurement run in the test process: the ways out as start-up installs
 // them with the exit function throwing, the services as start-up leaves

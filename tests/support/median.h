@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The one median of the benchmarks and the tests.
 #include <algorithm>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The number text in integer arithmetic alone, computed exactly on the bits
 // of the single: the form the program used before its number output did its

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // A second, deliberately plain way to the number text, to check formatNumber
 // against: the exact decimal expansion of the single as an array of decimal

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // A PNG file read back as RGB, pixels as 0xRRGGBB.
 #include <png.h>

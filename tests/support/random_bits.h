@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The tests' and tools' one random source: SplitMix64, so a seed gives the
 // same cases on every machine and every run.

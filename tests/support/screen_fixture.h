@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // A fresh screen in mode 88 with the cursor hidden, and a failure hook that
 // throws so a test sees an error without the process ending.

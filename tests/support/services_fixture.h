@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The one reset around every in-process test: the services as they are
 // before start-up, and the same again afterwards, so no test leaves state

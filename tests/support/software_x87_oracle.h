@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The x87 itself as the reference for the software unit: each operation as
 // the bare instruction under the control word 0x133F (the program's 0x1332

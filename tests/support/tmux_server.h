@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // A tmux server of a test's own, its socket and configuration in the test's
 // folder, so a server still going down never meets the next one: the

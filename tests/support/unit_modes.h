@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The units a test runs on: both, or only the one its translation unit is
 // fixed to (TARVENOX_UNIT_NATIVE, TARVENOX_UNIT_SOFTWARE), as the timed loops

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // In-process ways out: the real failure hook and end steps, with an exit
 // function that throws instead of ending the test process, and the program's

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The page in Debian's chromium, headless, served from 127.0.0.1, against
 // the native program's headless captures of the same keys (software unit):
 //   node page_test.js PAGE_FOLDER ESCAPE_CAPTURES RETURN_CAPTURES MODE87_CAPTURES

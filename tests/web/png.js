@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Reads 8-bit RGB and RGBA PNGs without interlace (the native capture
 // writes RGB, the browser's canvas RGBA), with node's own zlib: the test
 // needs no image package.

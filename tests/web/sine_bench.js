@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The software sine pass in chromium against the native program's NO87 sine
 // pass, both read from their reports, measured in the same sitting (a
 // benchmark, not a test):

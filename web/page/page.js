@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The page around the program: draws its frames into the canvas at a whole
 // scale, passes the keyboard (and on a touch screen its buttons) on, shows
 // the end and the report, runs it again, restarts it with the options of the
