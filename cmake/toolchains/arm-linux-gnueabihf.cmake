@@ -10,18 +10,7 @@ set(CMAKE_SYSTEM_NAME Linux)
 set(CMAKE_SYSTEM_PROCESSOR armv7l)
 set(TARVENOX_TRIPLET arm-linux-gnueabihf)
 
-set(CMAKE_C_COMPILER ${TARVENOX_TRIPLET}-gcc)
-set(CMAKE_CXX_COMPILER ${TARVENOX_TRIPLET}-g++)
-set(CMAKE_LIBRARY_ARCHITECTURE ${TARVENOX_TRIPLET})
-set(PKG_CONFIG_EXECUTABLE ${TARVENOX_TRIPLET}-pkg-config CACHE FILEPATH "pkg-config for the target")
-
-# Headers are shared (/usr/include); libraries come from the target's
-# multiarch folder only, programs from the host.
-set(CMAKE_FIND_ROOT_PATH /usr/${TARVENOX_TRIPLET})
-set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)
-set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY BOTH)
-set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE BOTH)
-set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE BOTH)
+include(${CMAKE_CURRENT_LIST_DIR}/debian_cross.cmake)
 
 set(CMAKE_CROSSCOMPILING_EMULATOR qemu-arm -L /usr/${TARVENOX_TRIPLET})
 # The Debian package's architecture and its dependencies' (dpkg-shlibdeps
