@@ -15,7 +15,9 @@ struct PresenterFactories {
     PresenterOpener terminal = nullptr;
 };
 
-// Never returns to the caller except through the exit code.
+// The program: returns 0 or 1 where it ends before its screen (--help and
+// --version, a display or wake-up pipe that cannot be had); every other end
+// leaves the process through the end steps and does not return.
 int programEntry(int argc, char** argv, char** envp, const PresenterFactories& factories);
 
 }  // namespace tarvenox

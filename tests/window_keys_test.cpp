@@ -6,6 +6,7 @@
 #include <cstring>
 #include <string>
 
+#include "platform/keyboard/text_keys.h"
 #include "platform/presenters/window_scale.h"
 
 namespace tarvenox {

@@ -15,7 +15,7 @@ namespace {
 
 // The page's tarvenoxPace, "" when it gives none. The caller frees it.
 EM_JS(char*, pagePace, (), {
-    const pace = String(Module.tarvenoxPace || '');
+    const pace = Module.tarvenoxPace ? String(Module.tarvenoxPace) : String();
     const size = lengthBytesUTF8(pace) + 1;
     const place = _malloc(size);
     stringToUTF8(pace, place, size);

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "platform/capture/capture_json.h"
+#include "platform/keyboard/text_keys.h"
 #include "platform/screen/screen_model.h"
 #include "web/canvas_presenter.h"
 
@@ -16,7 +17,7 @@ EMSCRIPTEN_KEEPALIVE void tarvenoxPageKey(const char* code, const char* key, int
 }
 
 EMSCRIPTEN_KEEPALIVE void tarvenoxPageText(const char* utf8) {
-    tarvenox::queuePageAction({false, tarvenox::pageTextKeys(utf8)});
+    tarvenox::queuePageAction({false, tarvenox::typedTextKeys(utf8)});
 }
 
 EMSCRIPTEN_KEEPALIVE void tarvenoxPageStop() { tarvenox::queuePageAction({true, {}}); }

@@ -4,7 +4,6 @@
 #include <string>
 
 #include "platform/keyboard/pc98_keys.h"
-#include "platform/text/shift_jis.h"
 
 namespace tarvenox {
 namespace {
@@ -57,22 +56,6 @@ PageKeyAction translatePageKey(std::string_view code, std::string_view key, bool
         if (code == "Space" || code == "Digit2" || key == "@") return keys({extendedKey(pc98::nulCode)});
     }
     return {};
-}
-
-std::vector<KeyText> pageTextKeys(std::string_view utf8) {
-    const std::string shiftJis = utf8ToShiftJis(utf8, false);
-    std::vector<KeyText> texts;
-    for (std::size_t i = 0; i < shiftJis.size(); ++i) {
-        const auto byte = static_cast<std::uint8_t>(shiftJis[i]);
-        if (isLeadByte(byte)) {
-            if (i + 1 >= shiftJis.size()) break;
-            texts.push_back(doubleKey(byte, static_cast<std::uint8_t>(shiftJis[++i])));
-        } else if (byte >= 0x20 && byte != 0x7F) {
-            // Only printable characters: control codes come from the keys.
-            texts.push_back(singleKey(byte));
-        }
-    }
-    return texts;
 }
 
 }  // namespace tarvenox

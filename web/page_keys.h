@@ -16,12 +16,7 @@ struct PageKeyAction {
 };
 
 // A keydown in the page: code is KeyboardEvent.code, key its .key. Printable
-// characters are not keys here: they come as text (pageTextKeys).
+// characters are not keys here: they come as text (typedTextKeys).
 PageKeyAction translatePageKey(std::string_view code, std::string_view key, bool shift, bool ctrl, bool alt);
-
-// Text the page typed (a key's character or a finished composition), UTF-8:
-// its printable characters as Shift-JIS key texts; characters without a
-// Shift-JIS form are dropped.
-std::vector<KeyText> pageTextKeys(std::string_view utf8);
 
 }  // namespace tarvenox

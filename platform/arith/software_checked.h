@@ -3,7 +3,7 @@
 // The software unit's operations with the tests the program's operations make
 // around them: its sticky status bits are tested where the native path reads
 // the status word, with the same error order. Shared by the software branch
-// of the run-time choice (arithmetic.cpp) and by the operations of a
+// of the run-time choice (arithmetic_x87.cpp) and by the operations of a
 // translation unit fixed to the software unit (operations_inline.h).
 //
 // Fail says where an error is raised: FailAtPlace at a return address the

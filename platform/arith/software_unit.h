@@ -3,8 +3,8 @@
 // The software replacement of the x87 unit: the same operations on the same
 // bit layout, in integer arithmetic, with bit-identical results. Exception
 // conditions are kept as sticky flags, as the x87 keeps them in its status
-// word (software_status.h); the service layer (arithmetic.cpp) tests them
-// where the unit would be waited for.
+// word (software_status.h); the operations of arithmetic.h test them where
+// the unit would be waited for (software_checked.h).
 //
 // The operations of the program's own operand form (load, store, working
 // value op single, the square root) are inline, their rare cases out of

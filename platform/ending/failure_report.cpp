@@ -13,18 +13,6 @@
 #include "platform/text/program_texts.h"
 
 namespace tarvenox {
-namespace {
-
-std::string messageFor(int errorNumber) {
-    switch (errorNumber) {
-        case argumentOutOfRange: return std::string(argumentOutOfRangeText);
-        case overflowError: return std::string(overflowText);
-        case divisionByZero: return std::string(divisionByZeroText);
-        default: return "error " + std::to_string(errorNumber);
-    }
-}
-
-}  // namespace
 
 void reportFailure(int errorNumber, std::uint32_t place) {
     // A failure while reporting one (or during the end steps) only ends.
@@ -33,7 +21,7 @@ void reportFailure(int errorNumber, std::uint32_t place) {
     char address[10];
     formatFailingPlace(place, address);
     consoleLineEnd();
-    consoleWrite(messageFor(errorNumber));
+    consoleWrite(failureMessage(errorNumber));
     consoleLineEnd();
     consoleWrite(reportLineLabel);
     consoleWrite(noLineNumberText);

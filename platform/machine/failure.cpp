@@ -16,22 +16,14 @@
 namespace tarvenox {
 namespace {
 
-std::string messageOf(int errorNumber) {
-    switch (errorNumber) {
-        case argumentOutOfRange: return shiftJisToUtf8(argumentOutOfRangeText);
-        case overflowError: return shiftJisToUtf8(overflowText);
-        case divisionByZero: return shiftJisToUtf8(divisionByZeroText);
-        default: return "error " + std::to_string(errorNumber);
-    }
-}
-
 // Until the full failure report is installed: message and place on standard
 // error, exit code 255.
 void defaultHook(int errorNumber, std::uint32_t place) {
     char text[10];
     formatFailingPlace(place, text);
     std::fflush(stdout);
-    std::fprintf(stderr, "\n%s\nerror %d at address %s\n", messageOf(errorNumber).c_str(), errorNumber, text);
+    const std::string message = shiftJisToUtf8(failureMessage(errorNumber));
+    std::fprintf(stderr, "\n%s\nerror %d at address %s\n", message.c_str(), errorNumber, text);
     std::exit(255);
 }
 
@@ -57,6 +49,15 @@ std::uintptr_t executableLoadAddress() {
 }
 
 }  // namespace
+
+std::string failureMessage(int errorNumber) {
+    switch (errorNumber) {
+        case argumentOutOfRange: return std::string(argumentOutOfRangeText);
+        case overflowError: return std::string(overflowText);
+        case divisionByZero: return std::string(divisionByZeroText);
+        default: return "error " + std::to_string(errorNumber);
+    }
+}
 
 FailureHook setFailureHook(FailureHook hook) {
     FailureHook previous = machineState.hooks.failure;

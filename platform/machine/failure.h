@@ -6,6 +6,7 @@
 // install a hook that throws, so they see the error without the process
 // ending.
 #include <cstdint>
+#include <string>
 
 namespace tarvenox {
 
@@ -14,6 +15,10 @@ enum ErrorNumber : int {
     overflowError = 6,       // "オーバーフローしました"
     divisionByZero = 11,     // "0 で除算しました"
 };
+
+// The message of an error number in Shift-JIS, as the failure report
+// writes it; "error N" for a number the services never raise.
+std::string failureMessage(int errorNumber);
 
 // place: the failing address minus the executable's load address.
 using FailureHook = void (*)(int errorNumber, std::uint32_t place);

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "platform/keyboard/pc98_keys.h"
-#include "platform/text/shift_jis.h"
+#include "platform/keyboard/text_keys.h"
 
 namespace tarvenox {
 
@@ -90,31 +90,11 @@ WindowAction translateKeyDown(const SDL_KeyboardEvent& key) {
 
 }  // namespace
 
-std::vector<KeyText> shiftJisKeys(std::string_view shiftJis) {
-    std::vector<KeyText> keys;
-    for (std::size_t i = 0; i < shiftJis.size(); ++i) {
-        const auto byte = static_cast<std::uint8_t>(shiftJis[i]);
-        if (isLeadByte(byte)) {
-            if (i + 1 >= shiftJis.size()) break;
-            keys.push_back(doubleKey(byte, static_cast<std::uint8_t>(shiftJis[++i])));
-        } else {
-            keys.push_back(singleKey(byte));
-        }
-    }
-    return keys;
-}
-
 WindowAction translateWindowEvent(const SDL_Event& event) {
     switch (event.type) {
         case SDL_KEYDOWN: return translateKeyDown(event.key);
-        case SDL_TEXTINPUT: {
-            // Only printable characters: control codes come from the key events.
-            std::vector<KeyText> keys;
-            for (const KeyText& key : shiftJisKeys(utf8ToShiftJis(event.text.text, false))) {
-                if (key.length == 2 || (key.bytes[0] >= 0x20 && key.bytes[0] != 0x7F)) keys.push_back(key);
-            }
-            return keysAction(std::move(keys));
-        }
+        // Only printable characters: control codes come from the key events.
+        case SDL_TEXTINPUT: return keysAction(typedTextKeys(event.text.text));
         case SDL_QUIT: return simple(WindowAction::Kind::close);
         case SDL_WINDOWEVENT:
             switch (event.window.event) {

@@ -19,8 +19,4 @@ struct WindowAction {
 // Pure: the same event always gives the same action.
 WindowAction translateWindowEvent(const SDL_Event& event);
 
-// Shift-JIS text split into key texts, a lead byte taking its trail byte
-// along; a lead byte without one is dropped.
-std::vector<KeyText> shiftJisKeys(std::string_view shiftJis);
-
 }  // namespace tarvenox

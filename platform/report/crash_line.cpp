@@ -44,7 +44,7 @@ struct Out {
 };
 
 // Days since 1970-01-01 as a civil date (proleptic Gregorian).
-void civilFromDays(long long days, long& year, int& month, int& day) {
+[[maybe_unused]] void civilFromDays(long long days, long& year, int& month, int& day) {
     days += 719468;
     const long long era = (days >= 0 ? days : days - 146096) / 146097;
     const long long dayOfEra = days - era * 146097;
