@@ -23,7 +23,7 @@ bash scripts/setup.sh
 jobs=$(nproc)
 build=${BUILD:-build}
 
-step() { printf '\n=== %s ===\n' "$*"; }
+step() { printf '\n=== %s (at %ds) ===\n' "$*" "$SECONDS"; }
 
 step "build and test"
 cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo
