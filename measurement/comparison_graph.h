@@ -5,7 +5,9 @@
 // and grid. The test bars are drawn by the evaluation.
 namespace tarvenox {
 
-// Reads trigonometricReferenceSeconds for the reference bar.
+// Reads trigonometricReferenceSeconds for the reference bar. Tests STOP
+// between its steps, so it can end the program (a break, exit 0); a
+// drawing service's failure ends it with a failure report (exit 255).
 void drawComparisonGraph();
 
 }  // namespace tarvenox

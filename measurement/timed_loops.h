@@ -6,7 +6,9 @@
 namespace tarvenox {
 
 // One pass, from its STOP test to the loop's own step and comparison; true
-// while the loop goes on (testCounter <= 30000).
+// while the loop goes on (testCounter <= 30000). A pass, and so a loop, can
+// end the program: a STOP breaks (exit 0), and an arithmetic or screen
+// service's failure is a failure report (exit 255).
 bool trigonometricPass();
 bool squareRootPass();
 

@@ -11,6 +11,8 @@
 
 namespace tarvenox {
 
+// Either can end the program: a STOP breaks (exit 0), and a place or a colour
+// out of range is a failure report of the service called (exit 255).
 void placeText(std::int16_t row, std::int16_t column, int slot, std::string_view text);
 void placeNumber(std::int16_t row, std::int16_t column, int slot, const Single& value, Ending ending);
 
