@@ -212,7 +212,7 @@ void x87StreamThroughput(benchmark::State& state) {
         long i = 0;
 #define X87_STREAM(op)                                                                                         \
     asm volatile("1:\n\tflds (%[l],%[i],4)\n\t" op " (%[r],%[i],4)\n\tfstp %%st(0)\n\t"                    \
-                 "incq %[i]\n\tcmpq %[size], %[i]\n\tjne 1b"                                                    \
+                 "inc %[i]\n\tcmp %[size], %[i]\n\tjne 1b"                                                    \
                  : [i] "+r"(i)                                                                                 \
                  : [l] "r"(t.left), [r] "r"(t.right), [size] "i"(streamSize), "m"(t)                           \
                  : "cc", "st")
@@ -249,7 +249,7 @@ void x87StreamLatency(benchmark::State& state) {
 #define X87_STREAM(op)                                                                                          \
     asm volatile("fldt %[z]\n\tfldt %[x]\n"                                                                     \
                  "1:\n\tfmul %%st(1), %%st\n\tfadds (%[l],%[i],4)\n\t" op " (%[r],%[i],4)\n\t"                  \
-                 "incq %[i]\n\tcmpq %[size], %[i]\n\tjne 1b\n\tfstpt %[x]\n\tfstp %%st(0)"                       \
+                 "inc %[i]\n\tcmp %[size], %[i]\n\tjne 1b\n\tfstpt %[x]\n\tfstp %%st(0)"                       \
                  : [x] "+m"(x), [i] "+r"(i)                                                                     \
                  : [z] "m"(zero), [l] "r"(t.left), [r] "r"(t.right), [size] "i"(streamSize), "m"(t)             \
                  : "cc", "st", "st(1)")
