@@ -38,7 +38,9 @@ mkdir -p "$vectors"
 "$host/x87_vectors" "$vectors"
 
 step "cross build"
-cmake -S . -B "$cross" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+# No benchmarks: none runs under emulation, and the same sources build on
+# this machine and in the Debian 13 stage (the x87 ones also for i386).
+cmake -S . -B "$cross" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTARVENOX_BENCH=OFF \
   -DCMAKE_TOOLCHAIN_FILE=cmake/toolchains/$triplet.cmake -DTARVENOX_X87_VECTORS="$vectors"
 cmake --build "$cross" -j "$jobs"
 
