@@ -40,7 +40,7 @@ PY
 }
 
 check_package() {
-  local build=$1 arch=$2 filetype=$3 deb contents depends path lib
+  local build=$1 arch=$2 filetype=$3 deb contents path
   (cd "$build" && cpack -G DEB >/dev/null)
   deb=$(ls "$build"/tarvenox_*_"$arch".deb | head -n 1)
   echo "package: $deb"
@@ -48,11 +48,6 @@ check_package() {
   contents=$(dpkg-deb -c "$deb")
   for path in ./usr/bin/tarvenox ./usr/share/man/man1/tarvenox.1.gz ./usr/share/doc/tarvenox/README.md; do
     grep -q " $path\$" <<<"$contents" || { echo "package lacks $path" >&2; return 1; }
-  done
-  depends=$(dpkg-deb -f "$deb" Depends)
-  echo "depends: $depends"
-  for lib in libc6 libsdl2 libpng16; do
-    grep -q "$lib" <<<"$depends" || { echo "package does not depend on $lib" >&2; return 1; }
   done
   dpkg-deb --fsys-tarfile "$deb" | tar -xO ./usr/bin/tarvenox | file - | grep -q "$filetype" ||
     { echo "the packaged program is not a $arch program" >&2; return 1; }

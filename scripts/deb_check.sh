@@ -49,7 +49,18 @@ dependsOnce() {
   [ -z "$twice" ] || { echo "$1 depends more than once on: $twice" >&2; exit 1; }
 }
 
+# The libraries the program loads, each among the dependencies.
+dependsOnTheLibraries() {
+  local depends lib
+  depends=$(dpkg-deb -f "$1" Depends)
+  echo "depends: $depends"
+  for lib in libc6 libsdl2 libpng16; do
+    grep -q "$lib" <<<"$depends" || { echo "$1 does not depend on $lib" >&2; exit 1; }
+  done
+}
+
 checkDebianPackage() {
+  dependsOnTheLibraries "$1"
   dependsOnce "$1"
   lintianClean "$1"
   copyrightNamesBothLicences "$1"

@@ -44,11 +44,6 @@ for size in 16 24 32 64 128 256; do
   file "$unpacked/usr/share/icons/hicolor/${size}x$size/apps/tarvenox.png" | grep -q "PNG image data, $size x $size," ||
     { echo "package lacks the ${size}x$size icon" >&2; exit 1; }
 done
-depends=$(dpkg-deb -f "$deb" Depends)
-echo "depends: $depends"
-for lib in libc6 libsdl2 libpng16; do
-  grep -q "$lib" <<<"$depends" || { echo "package does not depend on $lib" >&2; exit 1; }
-done
 # Debian's checker and the copyright file, as for every architecture's package.
 source scripts/deb_check.sh
 checkDebianPackage "$deb"
