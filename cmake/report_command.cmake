@@ -10,19 +10,3 @@ target_compile_definitions(tarvenox_report_command PRIVATE TARVENOX_VERSION="${P
 
 add_executable(tarvenox-report ${CMAKE_SOURCE_DIR}/report_command/main.cpp)
 target_link_libraries(tarvenox-report PRIVATE tarvenox_report_command)
-
-# The tests named report_command_* run the command too; their targets exist
-# only once the test loop has run, so this waits for the end of the top
-# directory.
-function(tarvenox_link_report_command_tests)
-  if(NOT TARVENOX_TESTS)
-    return()
-  endif()
-  file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/report_command_*_test.cpp)
-  foreach(source ${sources})
-    get_filename_component(name ${source} NAME_WE)
-    target_compile_definitions(${name} PRIVATE TARVENOX_REPORT_BINARY="$<TARGET_FILE:tarvenox-report>")
-    add_dependencies(${name} tarvenox-report)
-  endforeach()
-endfunction()
-cmake_language(DEFER DIRECTORY ${CMAKE_SOURCE_DIR} CALL tarvenox_link_report_command_tests)

@@ -3,7 +3,8 @@
 # tool x87_vectors writes them (target x87_vector_files, into x87-vectors/ of
 # the build, on demand); a build for another machine reads them from the
 # folder TARVENOX_X87_VECTORS names (scripts/arm64.sh makes it in the host
-# build), and its number_reference_vectors_test compares them all.
+# build), and its number_reference_vectors_test compares them all
+# (tests/CMakeLists.txt).
 set(TARVENOX_X87_VECTORS "" CACHE PATH "Folder of the x87's test vectors that the software unit must match")
 if(TARVENOX_HAS_X87)
   add_executable(x87_vectors EXCLUDE_FROM_ALL ${CMAKE_SOURCE_DIR}/tools/x87_vectors.cpp)
@@ -16,9 +17,3 @@ if(TARVENOX_HAS_X87)
     COMMENT "Writing the x87's test vectors"
     VERBATIM)
 endif()
-function(tarvenox_vector_test)
-  if(TARGET number_reference_vectors_test)
-    target_compile_definitions(number_reference_vectors_test PRIVATE TARVENOX_X87_VECTORS="${TARVENOX_X87_VECTORS}")
-  endif()
-endfunction()
-cmake_language(DEFER CALL tarvenox_vector_test)
