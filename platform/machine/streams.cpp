@@ -77,6 +77,13 @@ bool inBackgroundOf(int fd) {
     return group > 0 && group != getpgrp();
 }
 
+StreamFacts programStreamFacts() {
+    StreamFacts facts;
+    facts.terminalsOnBoth = isatty(machineState.inputFd) && isatty(machineState.outputFd);
+    facts.inBackground = inBackgroundOf(machineState.inputFd) || inBackgroundOf(machineState.outputFd);
+    return facts;
+}
+
 void noteStopSignal() { stopSignalled = 1; }
 
 bool writeAll(int fd, const char* text, unsigned long length) {

@@ -1,11 +1,13 @@
 // SPDX-License-Identifier: MIT
 // TARVENOX_DISPLAY and the default order window, terminal, none.
 #include <gtest/gtest.h>
+#include <pty.h>
+#include <unistd.h>
 
 #include <string>
 #include <vector>
 
-#include "platform/machine/display_choice.h"
+#include "platform/presenters/presenter_choice.h"
 
 namespace tarvenox {
 namespace {
@@ -28,7 +30,7 @@ std::unique_ptr<Presenter> failingTerminal(const Settings&, std::string& why) {
     return nullptr;
 }
 
-std::string chosen(const DisplayChoice& choice) {
+std::string chosen(const PresenterChoice& choice) {
     if (!choice.ok) return "error";
     if (!choice.presenter) return "none";
     return static_cast<NamedPresenter&>(*choice.presenter).name;
@@ -43,7 +45,7 @@ struct Case {
     const char* expected;
 };
 
-TEST(DisplayChoice, SettingAndDefaultOrder) {
+TEST(PresenterChoice, SettingAndDefaultOrder) {
     const Case cases[] = {
         {nullptr, true, true, openingWindow, openingTerminal, "window"},
         {nullptr, false, true, openingWindow, openingTerminal, "terminal"},
@@ -65,8 +67,8 @@ TEST(DisplayChoice, SettingAndDefaultOrder) {
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.setting ? c.setting : "(unset)") + " graphical=" +
                      std::to_string(c.graphical) + " terminals=" + std::to_string(c.terminals));
-        DisplaySituation situation{c.setting, c.graphical, c.terminals};
-        DisplayChoice choice = chooseDisplay(situation, Settings{}, c.window, c.terminal);
+        PresenterSituation situation{c.setting, c.graphical, c.terminals};
+        PresenterChoice choice = choosePresenter(situation, Settings{}, c.window, c.terminal);
         EXPECT_EQ(chosen(choice), c.expected);
         if (!choice.ok) {
             EXPECT_FALSE(choice.error.empty());
@@ -75,16 +77,16 @@ TEST(DisplayChoice, SettingAndDefaultOrder) {
     }
 }
 
-TEST(DisplayChoice, ErrorNamesTheReason) {
-    DisplayChoice unknown = chooseDisplay({"sdl", false, false}, Settings{}, openingWindow, openingTerminal);
+TEST(PresenterChoice, ErrorNamesTheReason) {
+    PresenterChoice unknown = choosePresenter({"sdl", false, false}, Settings{}, openingWindow, openingTerminal);
     EXPECT_NE(unknown.error.find("sdl"), std::string::npos);
-    DisplayChoice window = chooseDisplay({"window", true, true}, Settings{}, failingWindow, openingTerminal);
+    PresenterChoice window = choosePresenter({"window", true, true}, Settings{}, failingWindow, openingTerminal);
     EXPECT_NE(window.error.find("no display"), std::string::npos);
 }
 
 // An automatic choice says in a line of its own each presenter it passed
 // over and why; nothing when the first choice opens or none was there.
-TEST(DisplayChoice, WhatIsPassedOverIsSaid) {
+TEST(PresenterChoice, WhatIsPassedOverIsSaid) {
     struct Notice {
         bool graphical, terminals;
         PresenterOpener window, terminal;
@@ -107,22 +109,43 @@ TEST(DisplayChoice, WhatIsPassedOverIsSaid) {
     for (const Notice& c : cases) {
         SCOPED_TRACE(c.expected);
         ::testing::internal::CaptureStderr();
-        DisplayChoice choice = chooseDisplay({nullptr, c.graphical, c.terminals}, Settings{}, c.window, c.terminal);
+        PresenterChoice choice = choosePresenter({nullptr, c.graphical, c.terminals}, Settings{}, c.window, c.terminal);
         EXPECT_EQ(::testing::internal::GetCapturedStderr(), c.expected);
         EXPECT_EQ(choice.notice, c.expected);
     }
     // In the background of its terminal (timeout) the terminal is not taken.
     ::testing::internal::CaptureStderr();
-    DisplaySituation background{nullptr, false, true};
+    PresenterSituation background{nullptr, false, true};
     background.inBackground = true;
-    DisplayChoice passed = chooseDisplay(background, Settings{}, openingWindow, openingTerminal);
+    PresenterChoice passed = choosePresenter(background, Settings{}, openingWindow, openingTerminal);
     ::testing::internal::GetCapturedStderr();
     EXPECT_EQ(chosen(passed), "none");
     EXPECT_NE(passed.notice.find("in the background of its terminal"), std::string::npos) << passed.notice;
     background.setting = "terminal";
-    EXPECT_EQ(chosen(chooseDisplay(background, Settings{}, openingWindow, openingTerminal)), "error");
+    EXPECT_EQ(chosen(choosePresenter(background, Settings{}, openingWindow, openingTerminal)), "error");
     // An asked-for presenter that fails is an error, not a notice.
-    EXPECT_EQ(chooseDisplay({"window", true, true}, Settings{}, failingWindow, openingTerminal).notice, "");
+    EXPECT_EQ(choosePresenter({"window", true, true}, Settings{}, failingWindow, openingTerminal).notice, "");
+}
+
+// Whether both streams are terminals is read from the program's streams,
+// whichever descriptors they are.
+TEST(PresenterChoice, TheProgramsStreamsSayWhetherATerminalIsThere) {
+    int master = -1, slave = -1, piped[2] = {-1, -1};
+    ASSERT_EQ(openpty(&master, &slave, nullptr, nullptr, nullptr), 0);
+    ASSERT_EQ(pipe(piped), 0);
+    struct Streams {
+        int input, output;
+        bool terminals;
+    };
+    for (const Streams& c : {Streams{slave, slave, true}, Streams{piped[0], slave, false}, Streams{slave, piped[1], false}}) {
+        setProgramStreams(c.input, c.output);
+        const PresenterSituation situation = presenterSituation(Settings{}, programStreamFacts());
+        EXPECT_EQ(situation.terminalsOnBoth, c.terminals) << c.input << " " << c.output;
+        // Not this process's controlling terminal: nobody's foreground.
+        EXPECT_FALSE(situation.inBackground);
+    }
+    setProgramStreams(0, 1);
+    for (int fd : {master, slave, piped[0], piped[1]}) close(fd);
 }
 
 // The settings record is read from the environment strings once; the display
@@ -142,7 +165,7 @@ TEST(Settings, ReadOnceFromTheEnvironment) {
     EXPECT_EQ(settings.term, "xterm");
     EXPECT_FALSE(settings.capture);
     EXPECT_TRUE(settings.graphicalSession);  // an empty DISPLAY is no session, Wayland is one
-    EXPECT_STREQ(currentDisplaySituation(settings).setting, "terminal");
+    EXPECT_STREQ(presenterSituation(settings, StreamFacts{}).setting, "terminal");
     EXPECT_FALSE(readSettings(0, nullptr, nullptr).graphicalSession);
 }
 

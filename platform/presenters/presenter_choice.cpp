@@ -1,11 +1,8 @@
 // SPDX-License-Identifier: MIT
-#include "platform/machine/display_choice.h"
-
-#include <unistd.h>
+#include "platform/presenters/presenter_choice.h"
 
 #include <string_view>
 
-#include "platform/machine/streams.h"
 #include "platform/machine/user_messages.h"
 #include "platform/text/printable_setting.h"
 
@@ -20,8 +17,8 @@ std::unique_ptr<Presenter> tryOpen(PresenterOpener opener, const Settings& setti
     return opener(settings, whyNot);
 }
 
-DisplayChoice failed(std::string error) {
-    DisplayChoice choice;
+PresenterChoice failed(std::string error) {
+    PresenterChoice choice;
     choice.ok = false;
     choice.error = std::move(error);
     return choice;
@@ -33,16 +30,16 @@ bool isSet(const char* value) { return value && *value; }
 constexpr const char* backgroundReason =
     "the program runs in the background of its terminal, as under timeout without --foreground";
 
-void tell(DisplayChoice& choice, const std::string& line) {
+void tell(PresenterChoice& choice, const std::string& line) {
     tellUser(line);
     choice.notice += line + "\n";
 }
 
 }  // namespace
 
-DisplayChoice chooseDisplay(const DisplaySituation& situation, const Settings& settings, PresenterOpener window,
-                            PresenterOpener terminal) {
-    DisplayChoice choice;
+PresenterChoice choosePresenter(const PresenterSituation& situation, const Settings& settings, PresenterOpener window,
+                                PresenterOpener terminal) {
+    PresenterChoice choice;
     std::string whyNot;
     if (isSet(situation.setting)) {
         std::string_view setting = situation.setting;
@@ -85,12 +82,12 @@ DisplayChoice chooseDisplay(const DisplaySituation& situation, const Settings& s
     return choice;
 }
 
-DisplaySituation currentDisplaySituation(const Settings& settings) {
-    DisplaySituation situation;
+PresenterSituation presenterSituation(const Settings& settings, const StreamFacts& streams) {
+    PresenterSituation situation;
     situation.setting = settingText(settings.display);
     situation.graphicalSession = settings.graphicalSession;
-    situation.terminalsOnBoth = isatty(0) && isatty(1);
-    situation.inBackground = inBackgroundOf(0) || inBackgroundOf(1);
+    situation.terminalsOnBoth = streams.terminalsOnBoth;
+    situation.inBackground = streams.inBackground;
     return situation;
 }
 
