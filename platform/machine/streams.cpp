@@ -11,7 +11,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "platform/machine/machine_state.h"
+#include "platform/machine/private/machine_state.h"
 #include "platform/machine/signal_flag.h"
 
 namespace tarvenox {

@@ -2,8 +2,8 @@
 #pragma once
 // The ground floor's state in one place: the flags that signal handlers and
 // the frame clock raise, the hooks installed at start-up, the presenter slot
-// and the program's streams. Only the machine's own files touch it; other
-// rooms use the operations of the headers beside it.
+// and the program's streams. Private to the room (no other room's view holds
+// private/); other rooms use the operations of the room's headers.
 #include <csignal>
 #include <ctime>
 #include <memory>

@@ -3,6 +3,7 @@
 // Where the ways out have got, in one place: a way out that is met again on
 // its own way (a STOP tested during the break path, a failure during the
 // report or the end steps) only ends, or carries on with the next step.
+// Private to the room: only the ending's own files reach private/.
 namespace tarvenox {
 
 struct EndingState {

@@ -2,7 +2,8 @@
 #pragma once
 // The keyboard's state in one place: where keys come from, the type-ahead
 // buffer, the byte a redirected input holds back, and the terminal's raw
-// mode and decoder. Only the keyboard's own files touch it.
+// mode and decoder. Private to the room: only the keyboard's own files
+// reach private/.
 #include <termios.h>
 
 #include <array>
