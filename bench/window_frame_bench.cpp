@@ -15,10 +15,10 @@
 
 #include "platform/machine/presenter.h"
 #include "platform/machine/stop.h"
-#include "platform/presenters/window_presenter.h"
 #include "platform/screen/compose.h"
 #include "platform/screen/display.h"
 #include "platform/screen/screen_model.h"
+#include "platform/window/window_presenter.h"
 #include "support/loop_state.h"
 
 namespace tarvenox {

@@ -18,11 +18,11 @@
 #include "platform/machine/presenter.h"
 #include "platform/machine/signals.h"
 #include "platform/machine/stop.h"
-#include "platform/presenters/window_copy.h"
-#include "platform/presenters/window_presenter.h"
 #include "platform/screen/compose.h"
 #include "platform/screen/display.h"
 #include "platform/screen/screen_model.h"
+#include "platform/window/window_copy.h"
+#include "platform/window/window_presenter.h"
 
 namespace tarvenox {
 namespace {

@@ -3,6 +3,7 @@
 #include "platform/presenters/open_presenter.h"
 
 #include "platform/presenters/presenter_choice.h"
+#include "platform/terminal/terminal_presenter.h"
 
 namespace tarvenox {
 

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "platform/presenters/terminal_palette.h"
+#include "platform/terminal/terminal_palette.h"
 
 #include <algorithm>
 #include <cstdlib>

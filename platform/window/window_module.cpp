@@ -1,10 +1,10 @@
 // SPDX-License-Identifier: MIT
 // The module's entry: the settings turned into the window's options.
-#include "platform/presenters/window_module.h"
+#include "platform/window/window_module.h"
 
 #include <type_traits>
 
-#include "platform/presenters/window_presenter.h"
+#include "platform/window/window_presenter.h"
 
 extern "C" __attribute__((visibility("default"))) tarvenox::Presenter* tarvenoxOpenWindow(
     const tarvenox::Settings& settings, std::string& whyNot) {

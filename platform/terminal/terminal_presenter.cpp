@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "platform/presenters/terminal_presenter.h"
+#include "platform/terminal/terminal_presenter.h"
 
 #include <poll.h>
 #include <sys/ioctl.h>
@@ -18,9 +18,8 @@
 #include "platform/machine/stop.h"
 #include "platform/machine/streams.h"
 #include "platform/machine/user_messages.h"
-#include "platform/presenters/open_presenter.h"
-#include "platform/presenters/terminal_detection.h"
 #include "platform/screen/screen_model.h"
+#include "platform/terminal/terminal_detection.h"
 
 namespace tarvenox {
 

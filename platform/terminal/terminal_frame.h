@@ -7,7 +7,7 @@
 #include <array>
 #include <string>
 
-#include "platform/presenters/terminal_cells.h"
+#include "platform/terminal/terminal_cells.h"
 
 namespace tarvenox {
 

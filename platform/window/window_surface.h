@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/presenters/window_x_connection.h"
 #include "platform/screen/screen_model.h"
+#include "platform/window/window_x_connection.h"
 
 struct SDL_Window;
 struct SDL_Renderer;

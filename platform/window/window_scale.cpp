@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "platform/presenters/window_scale.h"
+#include "platform/window/window_scale.h"
 
 #include <algorithm>
 

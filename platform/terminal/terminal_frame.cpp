@@ -1,10 +1,10 @@
 // SPDX-License-Identifier: MIT
-#include "platform/presenters/terminal_frame.h"
+#include "platform/terminal/terminal_frame.h"
 
 #include <cstdio>
 #include <cstring>
 
-#include "platform/presenters/terminal_palette.h"
+#include "platform/terminal/terminal_palette.h"
 
 namespace tarvenox {
 

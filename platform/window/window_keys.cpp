@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "platform/presenters/window_keys.h"
+#include "platform/window/window_keys.h"
 
 #include <string>
 

@@ -6,9 +6,9 @@
 // draws the graphics at half-cell resolution (block_picture.h).
 #include <cstdint>
 
-#include "platform/presenters/block_picture.h"
-#include "platform/presenters/terminal_detection.h"
 #include "platform/screen/screen_model.h"
+#include "platform/terminal/block_picture.h"
+#include "platform/terminal/terminal_detection.h"
 
 namespace tarvenox {
 

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "platform/presenters/window_x_connection.h"
+#include "platform/window/window_x_connection.h"
 
 #include <SDL.h>
 #include <SDL_syswm.h>

@@ -2,7 +2,7 @@
 // The block-picture rule (block_picture.h), step by step: a quick look for a
 // block of one colour, the kept pictures, the paper, each quadrant's vote,
 // the lines' loans to the quadrants beside them, and the two colours.
-#include "platform/presenters/block_picture.h"
+#include "platform/terminal/block_picture.h"
 
 #include <algorithm>
 #include <array>

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "platform/presenters/window_copy.h"
+#include "platform/window/window_copy.h"
 
 #include <sys/stat.h>
 

@@ -11,9 +11,10 @@
 
 #include "platform/keyboard/terminal_key_decoder.h"
 #include "platform/machine/presenter.h"
+#include "platform/machine/settings.h"
 #include "platform/machine/signal_flag.h"
-#include "platform/presenters/terminal_cells.h"
-#include "platform/presenters/terminal_frame.h"
+#include "platform/terminal/terminal_cells.h"
+#include "platform/terminal/terminal_frame.h"
 
 namespace tarvenox {
 
@@ -86,5 +87,10 @@ private:
 // cut to the width; waitsForKey: a second line says the program waits for a
 // key (the closing prompt, which the notice hides).
 std::string smallTerminalNotice(int columns, int rows, bool waitsForKey = false);
+
+// The program's terminal presenter on standard input and output, in the
+// style the settings ask for; nullptr with a reason when they are not a
+// usable terminal. Takes the terminal (raw mode, the alternate screen).
+std::unique_ptr<Presenter> openTerminalPresenter(const Settings& settings, std::string& whyNot);
 
 }  // namespace tarvenox

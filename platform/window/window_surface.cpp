@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "platform/presenters/window_surface.h"
+#include "platform/window/window_surface.h"
 
 #include <SDL.h>
 #include <fcntl.h>
@@ -9,8 +9,8 @@
 #include <algorithm>
 #include <cstring>
 
-#include "platform/presenters/window_scale.h"
 #include "platform/screen/compose.h"
+#include "platform/window/window_scale.h"
 
 namespace tarvenox {
 

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "platform/presenters/window_snapshot.h"
+#include "platform/window/window_snapshot.h"
 
 #include <cstddef>
 #include <cstring>

@@ -22,9 +22,9 @@
 
 #include "platform/keyboard/keyboard.h"
 #include "platform/machine/presenter.h"
-#include "platform/presenters/window_keys.h"
-#include "platform/presenters/window_page_deferral.h"
-#include "platform/presenters/window_surface.h"
+#include "platform/window/window_keys.h"
+#include "platform/window/window_page_deferral.h"
+#include "platform/window/window_surface.h"
 
 namespace tarvenox {
 

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "platform/presenters/window_presenter.h"
+#include "platform/window/window_presenter.h"
 
 #include <SDL.h>
 #include <pthread.h>
@@ -16,10 +16,10 @@
 #include "platform/machine/frame_clock.h"
 #include "platform/machine/stop.h"
 #include "platform/machine/wake.h"
-#include "platform/presenters/quiet_standard_error.h"
-#include "platform/presenters/window_copy.h"
-#include "platform/presenters/window_snapshot.h"
 #include "platform/screen/screen_model.h"
+#include "platform/window/quiet_standard_error.h"
+#include "platform/window/window_copy.h"
+#include "platform/window/window_snapshot.h"
 
 namespace tarvenox {
 

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "platform/presenters/quiet_standard_error.h"
+#include "platform/window/quiet_standard_error.h"
 
 #include <fcntl.h>
 #include <unistd.h>

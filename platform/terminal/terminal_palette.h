@@ -9,8 +9,8 @@
 #include <array>
 #include <cstdint>
 
-#include "platform/presenters/terminal_detection.h"
 #include "platform/screen/screen_model.h"
+#include "platform/terminal/terminal_detection.h"
 
 namespace tarvenox {
 

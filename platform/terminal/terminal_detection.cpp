@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "platform/presenters/terminal_detection.h"
+#include "platform/terminal/terminal_detection.h"
 
 #include <cstring>
 

@@ -16,7 +16,7 @@
 //    the colours swapped, a single quadrant as its half.
 //  - Without colour a pixel is lit when its colour is bright enough, and lit
 //    quadrants are drawn in the terminal's own colours.
-#include "platform/presenters/terminal_cells.h"
+#include "platform/terminal/terminal_cells.h"
 
 #include <cstring>
 #include <string>

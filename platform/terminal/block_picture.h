@@ -35,8 +35,8 @@
 #include <cstdint>
 #include <memory>
 
-#include "platform/presenters/terminal_palette.h"
 #include "platform/screen/screen_model.h"
+#include "platform/terminal/terminal_palette.h"
 
 namespace tarvenox {
 
