@@ -1,4 +1,6 @@
 // SPDX-License-Identifier: MIT
+// The window's thread: its life from the window's opening to its end (or to
+// a lost display), and its loop of events, handovers and frames.
 #include "platform/window/window_presenter.h"
 
 #include <SDL.h>
@@ -12,32 +14,17 @@
 #include <cstdio>
 #include <cstring>
 
-#include "platform/keyboard/type_ahead.h"
 #include "platform/machine/frame_clock.h"
 #include "platform/machine/stop.h"
 #include "platform/machine/wake.h"
 #include "platform/screen/screen_model.h"
 #include "platform/window/quiet_standard_error.h"
-#include "platform/window/window_copy.h"
+#include "platform/window/window_pacing.h"
 #include "platform/window/window_snapshot.h"
 
 namespace tarvenox {
 
 namespace {
-
-constexpr int framesPerSecond = 60;
-// No frame sooner than this after the last one.
-constexpr double minimumFrameGapMs = 1000.0 / framesPerSecond - 4;
-// Where a frame is dear (a renderer without a graphics card), frames come
-// less often, so that presenting takes at most this share of the time: the
-// window's thread and the display server then leave the processors to the
-// timed loops.
-constexpr double mostPresentingShare = 0.1;
-// For this long after a snapshot came, the window's thread looks for the next
-// one each frame by itself, so that the program's thread hands snapshots over
-// without a call into SDL; after that it sleeps until it is woken.
-constexpr std::uint64_t lingerMs = 100;
-constexpr unsigned frameCheckMs = 1000 / framesPerSecond;
 
 // The signals sent to the process (STOP, the frame clock, the terminal's)
 // go to the program's thread; faults stay with the thread that makes them.
@@ -83,7 +70,7 @@ std::unique_ptr<WindowPresenter> WindowPresenter::open(const Options& options, s
     }
     self.frameScale = self.surface.scale();
     if (options.frameClock) {
-        if (!startFrameClock(framesPerSecond)) {
+        if (!startFrameClock(windowFramesPerSecond)) {
             whyNot = std::string("no frame clock: ") + std::strerror(errno);
             self.shutdown();
             return nullptr;
@@ -229,182 +216,6 @@ void WindowPresenter::run(const Options& options) {
     held.lock();
     ended = true;
     done.notify_all();
-}
-
-double WindowPresenter::frameGapMs() const { return std::max(minimumFrameGapMs, frameCostMs / mostPresentingShare); }
-
-// Until the blink phase flips, or sooner when a frame waits for its gap.
-// Keys and handovers end the wait early.
-unsigned WindowPresenter::nextWaitMs() const {
-    const std::uint64_t now = WindowSurface::ticksMs();
-    std::uint64_t wait = blinkHalfPeriodMs - now % blinkHalfPeriodMs;
-    if ((needsRedraw || frameOutdated) && !closed()) {
-        const double left = frameGapMs() - static_cast<double>(now - lastPresentMs);
-        wait = std::min(wait, static_cast<std::uint64_t>(std::max(left, 0.0)) + 1);
-    }
-    return static_cast<unsigned>(wait);
-}
-
-void WindowPresenter::pumpEvents() {
-    SDL_Event event;
-    while (surface.pollEvent(event)) applyHere(translateWindowEvent(event));
-}
-
-void WindowPresenter::presentIfDue() {
-    if (closed()) return;
-    const std::uint64_t now = WindowSurface::ticksMs();
-    const bool lit = blinkLitAt(now);
-    const bool changed = needsRedraw || frameOutdated || lit != shownLit;
-    if (changed && static_cast<double>(now - lastPresentMs) >= frameGapMs()) drawAndPresent(*shown, lit);
-}
-
-void WindowPresenter::drawAndPresent(const ScreenModel& model, bool blinkLit) {
-    const double start = WindowSurface::preciseMs();
-    surface.draw(model, blinkLit);
-    surface.present();
-    shownLit = blinkLit;
-    needsRedraw = false;
-    frameOutdated = false;
-    lastPresentMs = WindowSurface::ticksMs();
-    const double cost = WindowSurface::preciseMs() - start;
-    frameCostMs = frameCostMs == 0 ? cost : (3 * frameCostMs + cost) / 4;
-}
-
-void WindowPresenter::applyHere(const WindowAction& action) {
-    switch (action.kind) {
-        case WindowAction::Kind::none: break;
-        case WindowAction::Kind::keys:
-            if (!providesKeys()) break;
-            {
-                std::lock_guard held(lock);
-                typed.insert(typed.end(), action.keys.begin(), action.keys.end());
-                keysWaiting.store(true, std::memory_order_release);
-            }
-            // The program may be waiting with its frame clock at rest.
-            presenterDue = 1;
-            wakeWaiter();
-            break;
-        case WindowAction::Kind::stop:
-            requestStop();
-            wakeWaiter();
-            break;
-        case WindowAction::Kind::close:
-            // The close button and SDL's quit event after it: one STOP.
-            if (closed()) break;
-            isClosed.store(true, std::memory_order_relaxed);
-            requestStop();
-            wakeWaiter();
-            surface.hide();
-            break;
-        case WindowAction::Kind::toggleFullScreen:
-            surface.toggleFullScreen();
-            needsRedraw = true;
-            break;
-        case WindowAction::Kind::copyScreen: copyScreen(*shown, copyFolder); break;
-        case WindowAction::Kind::redraw: needsRedraw = true; break;
-    }
-}
-
-void WindowPresenter::service() {
-    if (!thread.joinable()) return;
-    if (keysWaiting.load(std::memory_order_acquire)) drainKeys();
-    if (closed()) return;
-    if (wantsFrame.load(std::memory_order_relaxed) && screenModel().version != postedVersion) postSnapshot(false);
-}
-
-bool WindowPresenter::handOverForWait() {
-    if (!thread.joinable()) return false;
-    // Keys still held are left alone: they raised presenterDue, which ends
-    // the wait at once and brings them in with the next service.
-    if (!closed() && screenModel().version != postedVersion) postSnapshot(true);
-    return true;
-}
-
-void WindowPresenter::wakeWindowThread(bool evenIfLingering) {
-    if (!evenIfLingering && !sleepingLong.load()) return;  // it looks by itself within a frame
-    if (eventsUp && !wakePosted.exchange(true)) surface.wakeWaitingThread();
-}
-
-bool WindowPresenter::postSnapshot(bool mayWait) {
-    const ScreenModel& model = screenModel();
-    if (mayWait)
-        pageDeferral.handedOver(model.pagesVersion, model.displayPage);
-    else if (pageDeferral.skipFrame(model.pagesVersion, model.displayPage))
-        return false;  // the next frame takes the page
-    // The copy is the program thread's own until the swap, so the lock is
-    // held for a few stores only.
-    const std::uint64_t version = model.version;
-    takeSnapshot(model, *staging);
-    std::unique_lock held(lock, std::defer_lock);
-    if (mayWait) {
-        held.lock();
-    } else if (!held.try_lock()) {
-        return false;  // the next frame tick tries again
-    }
-    std::swap(staging, pending);
-    pendingFresh = true;
-    wantsFrame.store(false, std::memory_order_relaxed);
-    wakeWindowThread(false);
-    postedVersion = version;
-    return true;
-}
-
-void WindowPresenter::drainKeys() {
-    std::vector<KeyText> keys;
-    {
-        // Keys left behind now come with the next service.
-        std::unique_lock held(lock, std::try_to_lock);
-        if (!held.owns_lock()) return;
-        keys.swap(typed);
-        keysWaiting.store(false, std::memory_order_relaxed);
-    }
-    // Key buffer writes stay on the program's thread.
-    if (providesKeys())
-        for (const KeyText& key : keys) pushKey(key);
-}
-
-void WindowPresenter::callOnWindowThread(const std::function<void()>& work) {
-    if (!thread.joinable()) return;
-    std::unique_lock held(lock);
-    if (ended) return;
-    call = &work;
-    wakeWindowThread(true);
-    done.wait(held, [&] { return call == nullptr || ended; });
-}
-
-void WindowPresenter::settle() {
-    if (!thread.joinable()) return;
-    if (screenModel().version != postedVersion) postSnapshot(true);
-    std::unique_lock held(lock);
-    const std::uint64_t ticket = ++settleAsked;
-    wakeWindowThread(true);
-    done.wait(held, [&] { return settleDone >= ticket || ended; });
-}
-
-void WindowPresenter::apply(const WindowAction& action) {
-    postSnapshot(true);
-    callOnWindowThread([&] { applyHere(action); });
-}
-
-void WindowPresenter::presentNow(bool blinkLit) {
-    postSnapshot(true);
-    callOnWindowThread([&] { drawAndPresent(*shown, blinkLit); });
-}
-
-bool WindowPresenter::readBack(bool blinkLit, std::vector<std::uint8_t>& rgb, int& width, int& height) {
-    bool read = false;
-    postSnapshot(true);
-    callOnWindowThread([&] {
-        surface.draw(*shown, blinkLit);
-        read = surface.readBack(rgb, width, height);
-    });
-    return read;
-}
-
-bool WindowPresenter::fullScreen() {
-    bool full = false;
-    callOnWindowThread([&] { full = surface.fullScreen(); });
-    return full;
 }
 
 }  // namespace tarvenox

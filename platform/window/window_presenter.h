@@ -28,10 +28,6 @@
 
 namespace tarvenox {
 
-// Blinking dots are lit for this long, then dark for as long.
-constexpr std::uint64_t blinkHalfPeriodMs = 250;
-constexpr bool blinkLitAt(std::uint64_t ms) { return (ms / blinkHalfPeriodMs) % 2 == 0; }
-
 class WindowPresenter final : public Presenter {
 public:
     struct Options {
@@ -62,45 +58,36 @@ public:
     // Hands over the model as it is now. Waits for the handover only.
     bool handOverForWait() override;
 
-    // Waits until the window's thread has handled every event queued so far
-    // and has the model as it is now; then service() passes on their keys.
-    void settle();
-    // What the window does with one translated event, on its thread, with
-    // the model as it is now. Waits.
-    void apply(const WindowAction& action);
-    // Composes the model and presents it at once. Waits.
-    void presentNow(bool blinkLit);
-    // The picture presented for the model, read back from the renderer's
-    // viewport in the window's pixels (RGB, 3 bytes a pixel). False when it
-    // cannot be read. Waits.
-    bool readBack(bool blinkLit, std::vector<std::uint8_t>& rgb, int& width, int& height);
-
+    // The whole number the frame is enlarged by.
     int scale() const { return frameScale; }
-    // Waits.
-    bool fullScreen();
 
 private:
+    // The tests' entry points (window_test_hooks.h).
+    friend class WindowTestHooks;
+
     WindowPresenter();
+    // The thread's life (window_presenter.cpp).
     void run(const Options& options);  // the window's thread
     // Inside Xlib, on the thread that met the lost connection: one line on
     // standard error, the window closed, a STOP for the program.
     static void displayLost(void* presenter);
-    void pumpEvents();
-    void applyHere(const WindowAction& action);
+    // Frame pacing, on the window's thread (window_pacing.cpp).
     void presentIfDue();
     double frameGapMs() const;
     unsigned nextWaitMs() const;
     void drawAndPresent(const ScreenModel& model, bool blinkLit);
-    // Hands the model over; without mayWait gives up (false) when the window's
-    // thread holds the handover at that moment, or for one frame after the
-    // shown page changed (PageChangeDeferral).
+    // The snapshot hand-over (window_handover.cpp). Hands the model over;
+    // without mayWait gives up (false) when the window's thread holds the
+    // handover at that moment, or for one frame after the shown page changed
+    // (PageChangeDeferral).
     bool postSnapshot(bool mayWait);
-    void drainKeys();
     // With the lock held: ends the window thread's wait for events; without
     // evenIfLingering only when it sleeps past the next frame.
     void wakeWindowThread(bool evenIfLingering);
-    // Runs work on the window's thread and waits for it.
-    void callOnWindowThread(const std::function<void()>& work);
+    // The events and their keys' transfer (window_key_transfer.cpp).
+    void pumpEvents();
+    void applyHere(const WindowAction& action);
+    void drainKeys();  // on the program's thread; never waits for the lock
 
     // The window's thread alone.
     WindowSurface surface;
@@ -123,8 +110,8 @@ private:
     bool opened = false, openFailed = false, ended = false;
     bool abandoned = false;  // the display was lost: the thread sleeps in Xlib for good
     std::string openError, openWarning;
-    const std::function<void()>* call = nullptr;
-    std::uint64_t settleAsked = 0, settleDone = 0;
+    const std::function<void()>* call = nullptr;  // a test's work for the window's thread
+    std::uint64_t settleAsked = 0, settleDone = 0;  // the tests' settles
     std::vector<KeyText> typed;
 
     std::atomic<bool> wakePosted{false};  // a wake is on its way, not yet taken
