@@ -15,8 +15,8 @@ namespace tarvenox {
 // shown; nullptr with a reason when no window can be opened.
 std::unique_ptr<Presenter> openWindowPresenter(const Settings& settings, std::string& whyNot);
 // The program's presenter (choosePresenter over the window above and the
-// terminal, platform/terminal/terminal_presenter.h), nullptr for
-// none. False, with one line for standard error in error, when the one the
+// terminal, platform/terminal/terminal_presenter.h), nullptr for none.
+// False, with one line for standard error in error, when the one the
 // settings ask for cannot be opened. Ends nothing.
 bool openChosenPresenter(const Settings& settings, const StreamFacts& streams, std::unique_ptr<Presenter>& presenter,
                          std::string& error);

@@ -28,10 +28,14 @@ public:
         std::string term;        // TERM: "dumb" cannot place the cursor
     };
 
-    // nullptr with a reason when the output is not a usable terminal.
+    // nullptr with a reason when the output is not a usable terminal (or no
+    // frame clock can be had). Takes the terminal: raw mode on the input,
+    // the alternate screen, the resize handler; the user's lines are kept
+    // until it gives the terminal back (tellUser).
     static std::unique_ptr<TerminalPresenter> open(const Options& options, std::string& whyNot);
     ~TerminalPresenter() override;
 
+    // A terminal that went away (a hang-up) makes it closed, and a STOP.
     void service() override;
     // Idempotent, and safe enough for a crash handler: the restoring bytes
     // are prepared, written with write(2), then tcsetattr.
@@ -90,7 +94,7 @@ std::string smallTerminalNotice(int columns, int rows, bool waitsForKey = false)
 
 // The program's terminal presenter on standard input and output, in the
 // style the settings ask for; nullptr with a reason when they are not a
-// usable terminal. Takes the terminal (raw mode, the alternate screen).
+// usable terminal. Takes the terminal as open does.
 std::unique_ptr<Presenter> openTerminalPresenter(const Settings& settings, std::string& whyNot);
 
 }  // namespace tarvenox

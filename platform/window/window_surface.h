@@ -32,6 +32,8 @@ public:
     // a line about a bad scale setting, for the caller to write. After a
     // failure, destroy() undoes what was made.
     bool create(const WindowSurfaceOptions& options, std::string& whyNot, std::string& warning);
+    // Closes the window, gives Xlib its handlers back and quits SDL's video;
+    // nothing when nothing is made, so it may come twice.
     void destroy();
 
     // The next queued event; false when there is none. Never waits. A window
@@ -48,11 +50,15 @@ public:
     void wakeWaitingThread();
     // Composes the model into the renderer's back buffer.
     void draw(const ScreenModel& model, bool blinkLit);
+    // Nothing once another client destroyed the window.
     void present();
     // The drawn picture read back in the window's pixels (RGB, 3 bytes a
     // pixel), then presented. False when it cannot be read.
     bool readBack(std::vector<std::uint8_t>& rgb, int& width, int& height);
 
+    // Without a window manager the window covers the display itself, and
+    // goes back. toggleFullScreen and hide do nothing once another client
+    // destroyed the window.
     void toggleFullScreen();
     bool fullScreen() const;
     void hide();
