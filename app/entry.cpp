@@ -20,7 +20,6 @@
 #include "platform/capture/capture.h"
 #include "platform/ending/ways_out.h"
 #include "platform/keyboard/key_source.h"
-#include "platform/machine/display_choice.h"
 #include "platform/machine/failure.h"
 #include "platform/machine/program_end.h"
 #include "platform/machine/services.h"
@@ -35,7 +34,7 @@
 
 namespace tarvenox {
 
-int programEntry(int argc, char** argv, char** envp, const PresenterFactories& factories) {
+int programEntry(int argc, char** argv, char** envp, PresenterChooser openPresenter) {
     resetServices();
     installWaysOut();
     installSignalHandlers();
@@ -68,14 +67,14 @@ int programEntry(int argc, char** argv, char** envp, const PresenterFactories& f
     if (settings.capture && !settings.capture->empty()) initCapture(settings.capture->c_str());
     initReport(settingText(settings.report));
 
-    DisplayChoice display =
-        chooseDisplay(currentDisplaySituation(settings), settings, factories.window, factories.terminal);
-    if (!display.ok) {
-        tellUser(display.error);
+    std::unique_ptr<Presenter> presenter;
+    std::string error;
+    if (!openPresenter(settings, programStreamFacts(), presenter, error)) {
+        tellUser(error);
         resetArithmeticUnit();
         return 1;
     }
-    setPresenter(std::move(display.presenter));
+    setPresenter(std::move(presenter));
     chooseKeySource();
 
     std::string paceWarning;

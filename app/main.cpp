@@ -3,8 +3,5 @@
 #include "platform/presenters/open_presenter.h"
 
 int main(int argc, char** argv, char** envp) {
-    tarvenox::PresenterFactories factories;
-    factories.window = &tarvenox::openWindowPresenter;
-    factories.terminal = &tarvenox::openTerminalPresenter;
-    return tarvenox::programEntry(argc, argv, envp, factories);
+    return tarvenox::programEntry(argc, argv, envp, &tarvenox::openChosenPresenter);
 }

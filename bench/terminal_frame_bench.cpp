@@ -17,9 +17,9 @@
 #include "app/main_screen.h"
 #include "measurement/comparison_graph.h"
 #include "measurement/measurement_variables.h"
-#include "platform/presenters/terminal_presenter.h"
 #include "platform/screen/display.h"
 #include "platform/screen/screen_model.h"
+#include "platform/terminal/terminal_presenter.h"
 #include "ratio_reporter.h"
 #include "support/loop_state.h"
 

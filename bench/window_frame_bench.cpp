@@ -15,10 +15,11 @@
 
 #include "platform/machine/presenter.h"
 #include "platform/machine/stop.h"
-#include "platform/presenters/window_presenter.h"
 #include "platform/screen/compose.h"
 #include "platform/screen/display.h"
 #include "platform/screen/screen_model.h"
+#include "platform/window/window_presenter.h"
+#include "platform/window/window_test_hooks.h"
 #include "support/loop_state.h"
 
 namespace tarvenox {
@@ -50,7 +51,7 @@ void composeAndPresent(benchmark::State& state) {
     drawScreen();
     bool lit = true;
     for (auto _ : state) {
-        window->presentNow(lit);
+        WindowTestHooks::presentNow(*window, lit);
         lit = !lit;
     }
     window->shutdown();

@@ -17,7 +17,8 @@
 #include "platform/keyboard/key_source.h"
 #include "platform/keyboard/keyboard.h"
 #include "platform/machine/frame_clock.h"
-#include "platform/machine/machine_state.h"
+#include "platform/machine/presenter.h"
+#include "platform/machine/services.h"
 #include "platform/machine/signals.h"
 #include "platform/machine/stop.h"
 #include "platform/machine/streams.h"
@@ -52,14 +53,10 @@ private:
 
 class WaitForInput : public ::testing::Test {
 protected:
-    void SetUp() override {
-        resetMachine();
-        resetKeyboard();
-    }
+    void SetUp() override { resetServices(); }
     void TearDown() override {
         stopFrameClock();
-        resetKeyboard();
-        resetMachine();
+        resetServices();
         for (int fd : fds)
             if (fd >= 0) close(fd);
     }

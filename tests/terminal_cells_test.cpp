@@ -9,11 +9,11 @@
 #include <memory>
 #include <string>
 
-#include "platform/presenters/terminal_cells.h"
-#include "platform/presenters/terminal_detection.h"
-#include "platform/presenters/terminal_frame.h"
-#include "platform/presenters/terminal_palette.h"
 #include "platform/screen/compose.h"
+#include "platform/terminal/terminal_cells.h"
+#include "platform/terminal/terminal_detection.h"
+#include "platform/terminal/terminal_frame.h"
+#include "platform/terminal/terminal_palette.h"
 
 namespace tarvenox {
 namespace {

@@ -14,9 +14,9 @@
 #include "platform/keyboard/type_ahead.h"
 #include "platform/machine/any_key_wait.h"
 #include "platform/machine/stop.h"
-#include "platform/presenters/terminal_presenter.h"
 #include "platform/screen/display.h"
 #include "platform/screen/screen_model.h"
+#include "platform/terminal/terminal_presenter.h"
 
 namespace tarvenox {
 namespace {

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "platform/presenters/window_keys.h"
+#include "platform/window/window_keys.h"
 
 #include <gtest/gtest.h>
 
@@ -7,7 +7,7 @@
 #include <string>
 
 #include "platform/keyboard/text_keys.h"
-#include "platform/presenters/window_scale.h"
+#include "platform/window/window_scale.h"
 
 namespace tarvenox {
 namespace {

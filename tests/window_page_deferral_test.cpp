@@ -3,7 +3,7 @@
 // the page is not copied inside the timed loop that follows the drawing;
 // the next frame takes it, and a drawing that goes on still gets every
 // other frame.
-#include "platform/presenters/window_page_deferral.h"
+#include "platform/window/window_page_deferral.h"
 
 #include <gtest/gtest.h>
 

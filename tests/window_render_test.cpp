@@ -18,11 +18,12 @@
 #include "platform/machine/presenter.h"
 #include "platform/machine/signals.h"
 #include "platform/machine/stop.h"
-#include "platform/presenters/window_copy.h"
-#include "platform/presenters/window_presenter.h"
 #include "platform/screen/compose.h"
 #include "platform/screen/display.h"
 #include "platform/screen/screen_model.h"
+#include "platform/window/window_copy.h"
+#include "platform/window/window_presenter.h"
+#include "platform/window/window_test_hooks.h"
 
 namespace tarvenox {
 namespace {
@@ -85,7 +86,7 @@ protected:
 
     // The pushed events reach the window's thread; their keys then reach pollKey.
     void handleEvents() {
-        presenter->settle();
+        WindowTestHooks::settle(*presenter);
         presenter->service();
     }
 
@@ -103,7 +104,7 @@ void expectBlocksEqualFrame(WindowPresenter& window, int scale) {
     for (bool blinkLit : {true, false}) {
         std::vector<std::uint8_t> shown;
         int width = 0, height = 0;
-        ASSERT_TRUE(window.readBack(blinkLit, shown, width, height));
+        ASSERT_TRUE(WindowTestHooks::readBack(window, blinkLit, shown, width, height));
         ASSERT_EQ(width, screenWidth * scale);
         ASSERT_EQ(height, screenHeight * scale);
         const auto& frame = blinkLit ? lit : dark;
@@ -209,17 +210,17 @@ TEST_F(WindowPresenterTest, TheCloseButtonStopsOnceAndMarksTheWindowClosed) {
 TEST_F(WindowPresenterTest, AltEnterTogglesFullScreenWithoutAReturn) {
     pushKey(SDL_SCANCODE_RETURN, KMOD_LALT);
     handleEvents();
-    EXPECT_TRUE(presenter->fullScreen());
+    EXPECT_TRUE(WindowTestHooks::fullScreen(*presenter));
     EXPECT_TRUE(pollKey().empty());
     pushKey(SDL_SCANCODE_KP_ENTER, KMOD_RALT);
     handleEvents();
-    EXPECT_FALSE(presenter->fullScreen());
+    EXPECT_FALSE(WindowTestHooks::fullScreen(*presenter));
     // The picture keeps its whole-number scale in full screen too.
-    presenter->apply({WindowAction::Kind::toggleFullScreen, {}});
+    WindowTestHooks::apply(*presenter, {WindowAction::Kind::toggleFullScreen, {}});
     drawTestScreen();
     std::vector<std::uint8_t> shown;
     int width = 0, height = 0;
-    ASSERT_TRUE(presenter->readBack(true, shown, width, height));
+    ASSERT_TRUE(WindowTestHooks::readBack(*presenter, true, shown, width, height));
     EXPECT_EQ(width % screenWidth, 0);
     EXPECT_EQ(height % screenHeight, 0);
     EXPECT_EQ(width / screenWidth, height / screenHeight);
@@ -235,7 +236,7 @@ TEST_F(WindowPresenterTest, PrintScreenWritesTheComposedScreenIntoTheCaptureFold
     drawTestScreen();
     pushKey(SDL_SCANCODE_PRINTSCREEN);
     handleEvents();
-    presenter->apply({WindowAction::Kind::copyScreen, {}});  // a second copy in the same moment
+    WindowTestHooks::apply(*presenter, {WindowAction::Kind::copyScreen, {}});  // a second copy in the same moment
     std::vector<std::string> names;
     for (const auto& entry : fs::directory_iterator(folder)) names.push_back(entry.path().filename().string());
     fs::remove_all(folder);

@@ -2,7 +2,7 @@
 // The window's snapshot copies the shown page only when it changed: every way
 // the program writes into a page must make the next snapshot take it again,
 // or the window would go on showing an old picture.
-#include "platform/presenters/window_snapshot.h"
+#include "platform/window/window_snapshot.h"
 
 #include <gtest/gtest.h>
 

@@ -6,6 +6,7 @@
 #include <emscripten.h>
 
 #include <cstdlib>
+#include <memory>
 #include <string>
 
 #include "app/entry.h"
@@ -22,17 +23,24 @@ EM_JS(char*, pagePace, (), {
     return place;
 });
 
+// The page has one presenter, its canvas.
+bool openPagePresenter(const tarvenox::Settings& settings, const tarvenox::StreamFacts&,
+                       std::unique_ptr<tarvenox::Presenter>& presenter, std::string& error) {
+    std::string whyNot;
+    presenter = tarvenox::openCanvasPresenter(settings, whyNot);
+    if (presenter) return true;
+    error = "tarvenox: the page's canvas cannot be used: " + whyNot;
+    return false;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
-    char display[] = "TARVENOX_DISPLAY=window";
     char report[] = "TARVENOX_REPORT=/tarvenox-report.jsonl";
     char* given = pagePace();
     std::string paceEntry = std::string("TARVENOX_PACE=") + given;
     std::free(given);
     // Empty: no pace, as an empty setting is.
-    char* environment[] = {display, report, paceEntry.data(), nullptr};
-    tarvenox::PresenterFactories factories;
-    factories.window = &tarvenox::openCanvasPresenter;
-    return tarvenox::programEntry(argc, argv, environment, factories);
+    char* environment[] = {report, paceEntry.data(), nullptr};
+    return tarvenox::programEntry(argc, argv, environment, &openPagePresenter);
 }

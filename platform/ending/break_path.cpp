@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "platform/console/console.h"
 #include "platform/console/console_texts.h"
-#include "platform/ending/ending_state.h"
+#include "platform/ending/private/ending_state.h"
 #include "platform/ending/ways_out.h"
 #include "platform/keyboard/keyboard.h"
 #include "platform/machine/program_end.h"

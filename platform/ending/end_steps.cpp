@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "platform/arith/unit_choice.h"
 #include "platform/console/console.h"
-#include "platform/ending/ending_state.h"
+#include "platform/ending/private/ending_state.h"
 #include "platform/ending/ways_out.h"
 #include "platform/keyboard/key_source.h"
 #include "platform/machine/presenter.h"

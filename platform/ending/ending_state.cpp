@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "platform/ending/ending_state.h"
+#include "platform/ending/private/ending_state.h"
 
 #include "platform/ending/ways_out.h"
 #include "platform/machine/services.h"

@@ -6,7 +6,7 @@
 
 #include "platform/console/console.h"
 #include "platform/console/console_texts.h"
-#include "platform/ending/ending_state.h"
+#include "platform/ending/private/ending_state.h"
 #include "platform/ending/ways_out.h"
 #include "platform/machine/failure.h"
 #include "platform/machine/program_end.h"

@@ -3,7 +3,7 @@
 
 #include <unistd.h>
 
-#include "platform/keyboard/keyboard_state.h"
+#include "platform/keyboard/private/keyboard_state.h"
 #include "platform/keyboard/redirected_input.h"
 #include "platform/keyboard/terminal_raw_mode.h"
 #include "platform/machine/services.h"

@@ -5,7 +5,7 @@
 #include <termios.h>
 
 #include "platform/keyboard/key_source.h"
-#include "platform/keyboard/keyboard_state.h"
+#include "platform/keyboard/private/keyboard_state.h"
 #include "platform/keyboard/redirected_input.h"
 #include "platform/keyboard/terminal_key_pump.h"
 #include "platform/keyboard/terminal_raw_mode.h"

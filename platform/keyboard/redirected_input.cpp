@@ -6,7 +6,7 @@
 
 #include <cerrno>
 
-#include "platform/keyboard/keyboard_state.h"
+#include "platform/keyboard/private/keyboard_state.h"
 #include "platform/text/shift_jis.h"
 
 namespace tarvenox {

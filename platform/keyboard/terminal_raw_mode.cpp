@@ -6,7 +6,7 @@
 
 #include <csignal>
 
-#include "platform/keyboard/keyboard_state.h"
+#include "platform/keyboard/private/keyboard_state.h"
 #include "platform/machine/streams.h"
 
 namespace tarvenox {

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "platform/keyboard/type_ahead.h"
 
-#include "platform/keyboard/keyboard_state.h"
+#include "platform/keyboard/private/keyboard_state.h"
 
 namespace tarvenox {
 

@@ -9,7 +9,7 @@
 
 #include <string>
 
-#include "platform/machine/machine_state.h"
+#include "platform/machine/private/machine_state.h"
 #include "platform/text/program_texts.h"
 #include "platform/text/shift_jis.h"
 

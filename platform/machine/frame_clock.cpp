@@ -5,8 +5,8 @@
 #include <csignal>
 #include <ctime>
 
-#include "platform/machine/machine_state.h"
 #include "platform/machine/presenter.h"
+#include "platform/machine/private/machine_state.h"
 #include "platform/machine/wake.h"
 
 namespace tarvenox {

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "platform/machine/machine_state.h"
+#include "platform/machine/private/machine_state.h"
 
 #include "platform/machine/frame_clock.h"
 

@@ -6,7 +6,7 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "platform/machine/machine_state.h"
+#include "platform/machine/private/machine_state.h"
 
 namespace tarvenox {
 namespace {

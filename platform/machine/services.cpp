@@ -4,7 +4,7 @@
 #include <array>
 #include <cstdlib>
 
-#include "platform/machine/machine_state.h"
+#include "platform/machine/private/machine_state.h"
 
 namespace tarvenox {
 namespace {

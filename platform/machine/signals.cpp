@@ -6,8 +6,8 @@
 
 #include <cerrno>
 
-#include "platform/machine/machine_state.h"
 #include "platform/machine/presenter.h"
+#include "platform/machine/private/machine_state.h"
 #include "platform/machine/stop.h"
 #include "platform/machine/streams.h"
 #include "platform/machine/wake.h"

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "platform/machine/stop.h"
 
-#include "platform/machine/machine_state.h"
+#include "platform/machine/private/machine_state.h"
 
 namespace tarvenox {
 

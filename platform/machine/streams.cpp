@@ -11,7 +11,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "platform/machine/machine_state.h"
+#include "platform/machine/private/machine_state.h"
 #include "platform/machine/signal_flag.h"
 
 namespace tarvenox {
@@ -75,6 +75,13 @@ bool inBackgroundOf(int fd) {
     // to have terminals, the page's) is nobody else's either.
     const pid_t group = tcgetpgrp(fd);
     return group > 0 && group != getpgrp();
+}
+
+StreamFacts programStreamFacts() {
+    StreamFacts facts;
+    facts.terminalsOnBoth = isatty(machineState.inputFd) && isatty(machineState.outputFd);
+    facts.inBackground = inBackgroundOf(machineState.inputFd) || inBackgroundOf(machineState.outputFd);
+    return facts;
 }
 
 void noteStopSignal() { stopSignalled = 1; }

@@ -25,6 +25,15 @@ bool outputRedirected();
 // anything that is not a terminal. Async-signal-safe.
 bool inBackgroundOf(int fd);
 
+// What the program's standard input and output are, for the choice of
+// presenter: learned here, in one place.
+struct StreamFacts {
+    bool terminalsOnBoth = false;  // standard input and output are terminals
+    bool inBackground = false;     // either is a terminal of which this job is in the background
+};
+// The program's streams as they are now. Never waits.
+StreamFacts programStreamFacts();
+
 // Writes all of text, retrying after EINTR and waiting while the descriptor
 // is full; gives up on any other error (a closed pipe must not end the
 // program). Once a stop signal has come, output that nobody takes within a

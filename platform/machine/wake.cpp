@@ -10,8 +10,8 @@
 #include <csignal>
 
 #include "platform/machine/frame_clock.h"
-#include "platform/machine/machine_state.h"
 #include "platform/machine/presenter.h"
+#include "platform/machine/private/machine_state.h"
 #include "platform/machine/signals.h"
 #include "platform/machine/stop.h"
 

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "platform/presenters/open_presenter.h"
-#include "platform/presenters/window_module.h"
+#include "platform/window/window_module.h"
 
 #ifndef TARVENOX_WINDOW_MODULE_INSTALLED
 #define TARVENOX_WINDOW_MODULE_INSTALLED "../lib/tarvenox/modules/tarvenox-window.so"
