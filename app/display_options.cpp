@@ -7,7 +7,7 @@
 
 #include "steps/color_table.h"
 #include "platform/arith/arithmetic.h"
-#include "platform/screen/display.h"
+#include "platform/screen/screen_operations.h"
 #include "platform/text/shift_jis.h"
 
 namespace tarvenox {

@@ -31,7 +31,7 @@
 #include "platform/machine/user_messages.h"
 #include "platform/machine/wake.h"
 #include "platform/report/result_report.h"
-#include "platform/screen/display.h"
+#include "platform/screen/screen_operations.h"
 
 namespace tarvenox {
 

@@ -28,7 +28,7 @@
 #include "platform/machine/signals.h"
 #include "platform/machine/streams.h"
 #include "platform/report/result_report.h"
-#include "platform/screen/display.h"
+#include "platform/screen/screen_operations.h"
 #include "process_timing.h"
 #include "steps/color_table.h"
 

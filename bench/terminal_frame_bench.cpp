@@ -18,8 +18,8 @@
 #include "measurement/comparison_graph.h"
 #include "measurement/measurement_variables.h"
 #include "platform/presenters/terminal_presenter.h"
-#include "platform/screen/display.h"
 #include "platform/screen/screen_model.h"
+#include "platform/screen/screen_operations.h"
 #include "ratio_reporter.h"
 #include "support/loop_state.h"
 

@@ -24,7 +24,7 @@
 #include "platform/keyboard/type_ahead.h"
 #include "platform/machine/presenter.h"
 #include "platform/presenters/window_presenter.h"
-#include "platform/screen/display.h"
+#include "platform/screen/screen_operations.h"
 #include "ratio_reporter.h"
 #include "steps/color_table.h"
 #include "support/loop_state.h"

@@ -10,8 +10,8 @@
 #include "steps/color_table.h"
 #include "app/display_options.h"
 #include "platform/machine/failure.h"
-#include "platform/screen/display.h"
 #include "platform/screen/screen_model.h"
+#include "platform/screen/screen_operations.h"
 #include "platform/text/shift_jis.h"
 
 using namespace tarvenox;

@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-#include "platform/screen/display.h"
+#include "platform/screen/screen_operations.h"
 #include "platform/text/shift_jis.h"
 #include "report_command/chart_scale.h"
 #include "report_command/chart_texts.h"

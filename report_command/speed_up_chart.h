@@ -3,7 +3,7 @@
 // The speed-ups as a picture in the look of the result screen: the title,
 // a heading box, a frame with a logarithmic axis (1x, 10x, 100x ...), the
 // reference machine's bar at 1x and one bar per machine, mode and test.
-// Drawn with the display operations onto the screen model.
+// Drawn with the screen operations onto the screen model.
 #include <vector>
 
 #include "report_command/run_groups.h"

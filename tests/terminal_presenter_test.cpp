@@ -15,8 +15,8 @@
 #include "platform/machine/any_key_wait.h"
 #include "platform/machine/stop.h"
 #include "platform/presenters/terminal_presenter.h"
-#include "platform/screen/display.h"
 #include "platform/screen/screen_model.h"
+#include "platform/screen/screen_operations.h"
 
 namespace tarvenox {
 namespace {

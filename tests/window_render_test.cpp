@@ -21,8 +21,8 @@
 #include "platform/presenters/window_copy.h"
 #include "platform/presenters/window_presenter.h"
 #include "platform/screen/compose.h"
-#include "platform/screen/display.h"
 #include "platform/screen/screen_model.h"
+#include "platform/screen/screen_operations.h"
 
 namespace tarvenox {
 namespace {

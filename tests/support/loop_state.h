@@ -24,8 +24,8 @@
 #include "platform/keyboard/keyboard.h"
 #include "platform/keyboard/type_ahead.h"
 #include "platform/machine/presenter.h"
-#include "platform/screen/display.h"
 #include "platform/screen/screen_model.h"
+#include "platform/screen/screen_operations.h"
 #include "steps/color_table.h"
 
 namespace tarvenox::loopState {

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: MIT
 #pragma once
-// The display operations the program drives the screen with. Integer
+// The screen operations the program drives the screen with. Integer
 // arguments are 16-bit; of a colour, row, column, mode or switch only the low
 // eight bits count. Optional arguments may be absent, which differs from
 // every value. A bad argument raises error 5 (a single corner outside the
