@@ -12,7 +12,7 @@
 
 #include "steps/color_table.h"
 #include "app/command_line_answers.h"
-#include "app/display_options.h"
+#include "app/command_tail_options.h"
 #include "app/main_screen.h"
 #include "measurement/pace.h"
 #include "platform/arith/clock.h"
@@ -91,7 +91,7 @@ int programEntry(int argc, char** argv, char** envp, const PresenterFactories& f
     checkStop();
     fillColourTable();
     checkStop();
-    applyDisplayOptions();
+    applyCommandTailOptions();
     mainScreen();
 }
 

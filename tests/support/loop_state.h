@@ -11,7 +11,7 @@
 #include <memory>
 #include <string>
 
-#include "app/display_options.h"
+#include "app/command_tail_options.h"
 #include "app/main_screen.h"
 #include "measurement/measurement_run.h"
 #include "measurement/measurement_stages.h"
@@ -67,7 +67,7 @@ inline void startAsProgram(ArithmeticMode mode) {
     setScreenMode(88, 3, absent, absent, 1);
     setCursorVisible(0);
     fillColourTable();
-    applyDisplayOptions();
+    applyCommandTailOptions();
     drawMainScreen();
     readingCount() = 0;
     setClockSource(&scriptedReading);
