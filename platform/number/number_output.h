@@ -10,7 +10,7 @@
 #include "platform/arith/single.h"
 #include "platform/machine/byte_order.h"
 #include "platform/machine/presenter.h"
-#include "platform/number/number_scaling.h"
+#include "platform/number/number_digits.h"
 #include "platform/number/number_text.h"
 #include "platform/screen/screen_model.h"
 #include "platform/screen/text_writer.h"
