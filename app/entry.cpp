@@ -35,7 +35,7 @@
 
 namespace tarvenox {
 
-int programEntry(int argc, char** argv, char** envp, const PresenterFactories& factories) {
+void programEntry(int argc, char** argv, char** envp, const PresenterFactories& factories) {
     resetServices();
     installWaysOut();
     installSignalHandlers();
@@ -47,15 +47,14 @@ int programEntry(int argc, char** argv, char** envp, const PresenterFactories& f
     // asking for it expects.
     if (const CommandLineAnswer answer = commandLineAnswer(settings.arguments); answer != CommandLineAnswer::none) {
         const std::string text = answerText(answer);
-        if (writeAll(programOutput(), text.data(), text.size())) return 0;
-        // As GNU programs do: an answer that could not be written fails.
-        reportOutputError();
-        return 1;
+        // As GNU programs do: an answer that could not be written fails (the
+        // end steps say why).
+        endAtStartUp(writeAll(programOutput(), text.data(), text.size()) ? 0 : 1);
     }
     // Without its wake-up pipe a wait could miss a key or STOP for good.
     if (!prepareWakePipe()) {
         std::fprintf(stderr, "tarvenox: cannot make the wake-up pipe: %s\n", std::strerror(errno));
-        return 1;
+        endAtStartUp(1);
     }
     UnitChoice unit = chooseUnit(settings.no87);
     if (!unit.echo.empty()) {
@@ -72,8 +71,7 @@ int programEntry(int argc, char** argv, char** envp, const PresenterFactories& f
         chooseDisplay(currentDisplaySituation(settings), settings, factories.window, factories.terminal);
     if (!display.ok) {
         tellUser(display.error);
-        resetArithmeticUnit();
-        return 1;
+        endAtStartUp(1);
     }
     setPresenter(std::move(display.presenter));
     chooseKeySource();

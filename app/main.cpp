@@ -6,5 +6,5 @@ int main(int argc, char** argv, char** envp) {
     tarvenox::PresenterFactories factories;
     factories.window = &tarvenox::openWindowPresenter;
     factories.terminal = &tarvenox::openTerminalPresenter;
-    return tarvenox::programEntry(argc, argv, envp, factories);
+    tarvenox::programEntry(argc, argv, envp, factories);
 }

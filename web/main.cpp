@@ -34,5 +34,5 @@ int main(int argc, char** argv) {
     char* environment[] = {display, report, paceEntry.data(), nullptr};
     tarvenox::PresenterFactories factories;
     factories.window = &tarvenox::openCanvasPresenter;
-    return tarvenox::programEntry(argc, argv, environment, factories);
+    tarvenox::programEntry(argc, argv, environment, factories);
 }

@@ -20,6 +20,12 @@ void installWaysOut();
 // line on standard error if standard output could not be written.
 void runEndSteps();
 
+// The way out of start-up, before the program's first screen (--help and
+// --version, a presenter or wake-up pipe that cannot be had): the end steps
+// but the capture (no screen was shown), then the exit code. Ends the
+// program.
+[[noreturn]] void endAtStartUp(int exitCode);
+
 // The break path after the request is taken: type-ahead discarded,
 // "*Break*", closing prompt. A STOP tested on the way out only ends.
 void breakPath();
