@@ -64,7 +64,8 @@ template <typename Unit>
 }  // namespace numberOutput
 
 // The text and one blank at the cursor through the text writer, then the
-// ending. Inlined: it runs on every pass of the timed loops. The value is
+// ending. Never fails and never waits (a frame that is due is presented
+// first). Inlined: it runs on every pass of the timed loops. The value is
 // only read, through the reference, so that the unit loads it from where it
 // lies. Of internal linkage, as its unit is the one of the code that calls
 // it.
