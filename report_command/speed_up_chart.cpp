@@ -14,7 +14,7 @@
 #include "report_command/chart_texts.h"
 #include "platform/text/program_texts.h"
 
-namespace tarvenox::reportcommand {
+namespace tarvenox::reportCommand {
 namespace {
 
 // The colours of the result screen under the default colour table.
@@ -224,4 +224,4 @@ ChartResult drawSpeedUpChart(const std::vector<RunGroup>& groups) {
     return result;
 }
 
-}  // namespace tarvenox::reportcommand
+}  // namespace tarvenox::reportCommand

@@ -8,7 +8,7 @@
 
 #include "report_command/run_groups.h"
 
-namespace tarvenox::reportcommand {
+namespace tarvenox::reportCommand {
 
 // Text rows of the frame's inside that hold the labels and bars.
 constexpr int firstChartRow = 7;
@@ -23,4 +23,4 @@ struct ChartResult {
 // Clears the screen model (mode 88) and draws the chart of the groups.
 ChartResult drawSpeedUpChart(const std::vector<RunGroup>& groups);
 
-}  // namespace tarvenox::reportcommand
+}  // namespace tarvenox::reportCommand
