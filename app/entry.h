@@ -16,7 +16,7 @@ struct PresenterFactories {
 };
 
 // The program. Never returns: every end, those of start-up included (--help
-// and --version with exit code 0, a display or wake-up pipe that cannot be
+// and --version with exit code 0, a presenter or wake-up pipe that cannot be
 // had with 1), leaves the process through the ending room's way out.
 [[noreturn]] void programEntry(int argc, char** argv, char** envp, const PresenterFactories& factories);
 
