@@ -5,8 +5,8 @@
 // eight bits count. Optional arguments may be absent, which differs from
 // every value. A bad argument raises error 5 (a single corner outside the
 // 16-bit range: 6) before anything on the screen changes, and the failure
-// report ends the program (exit 255). None of them waits: a frame that is
-// due is presented first.
+// report ends the program (exit 255). None of them waits for a key or a
+// frame; a frame that is due is presented first.
 #include <cstdint>
 #include <optional>
 #include <string_view>
