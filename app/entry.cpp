@@ -12,7 +12,7 @@
 
 #include "steps/color_table.h"
 #include "app/command_line_answers.h"
-#include "app/display_options.h"
+#include "app/command_tail_options.h"
 #include "app/main_screen.h"
 #include "measurement/pace.h"
 #include "platform/arith/clock.h"
@@ -30,11 +30,11 @@
 #include "platform/machine/user_messages.h"
 #include "platform/machine/wake.h"
 #include "platform/report/result_report.h"
-#include "platform/screen/display.h"
+#include "platform/screen/screen_operations.h"
 
 namespace tarvenox {
 
-int programEntry(int argc, char** argv, char** envp, PresenterChooser openPresenter) {
+void programEntry(int argc, char** argv, char** envp, PresenterChooser openPresenter) {
     resetServices();
     installWaysOut();
     installSignalHandlers();
@@ -46,15 +46,14 @@ int programEntry(int argc, char** argv, char** envp, PresenterChooser openPresen
     // asking for it expects.
     if (const CommandLineAnswer answer = commandLineAnswer(settings.arguments); answer != CommandLineAnswer::none) {
         const std::string text = answerText(answer);
-        if (writeAll(programOutput(), text.data(), text.size())) return 0;
-        // As GNU programs do: an answer that could not be written fails.
-        reportOutputError();
-        return 1;
+        // As GNU programs do: an answer that could not be written fails (the
+        // end steps say why).
+        endAtStartUp(writeAll(programOutput(), text.data(), text.size()) ? 0 : 1);
     }
     // Without its wake-up pipe a wait could miss a key or STOP for good.
     if (!prepareWakePipe()) {
         std::fprintf(stderr, "tarvenox: cannot make the wake-up pipe: %s\n", std::strerror(errno));
-        return 1;
+        endAtStartUp(1);
     }
     UnitChoice unit = chooseUnit(settings.no87);
     if (!unit.echo.empty()) {
@@ -71,8 +70,7 @@ int programEntry(int argc, char** argv, char** envp, PresenterChooser openPresen
     std::string error;
     if (!openPresenter(settings, programStreamFacts(), presenter, error)) {
         tellUser(error);
-        resetArithmeticUnit();
-        return 1;
+        endAtStartUp(1);
     }
     setPresenter(std::move(presenter));
     chooseKeySource();
@@ -90,7 +88,7 @@ int programEntry(int argc, char** argv, char** envp, PresenterChooser openPresen
     checkStop();
     fillColourTable();
     checkStop();
-    applyDisplayOptions();
+    applyCommandTailOptions();
     mainScreen();
 }
 

@@ -18,9 +18,9 @@ namespace tarvenox {
 using PresenterChooser = bool (*)(const Settings& settings, const StreamFacts& streams,
                                   std::unique_ptr<Presenter>& presenter, std::string& error);
 
-// The program: returns 0 or 1 where it ends before its screen (--help and
-// --version, a display or wake-up pipe that cannot be had); every other end
-// leaves the process through the end steps and does not return.
-int programEntry(int argc, char** argv, char** envp, PresenterChooser openPresenter);
+// The program. Never returns: every end, those of start-up included (--help
+// and --version with exit code 0, a presenter or wake-up pipe that cannot be
+// had with 1), leaves the process through the ending room's way out.
+[[noreturn]] void programEntry(int argc, char** argv, char** envp, PresenterChooser openPresenter);
 
 }  // namespace tarvenox

@@ -3,5 +3,5 @@
 #include "platform/presenters/open_presenter.h"
 
 int main(int argc, char** argv, char** envp) {
-    return tarvenox::programEntry(argc, argv, envp, &tarvenox::openChosenPresenter);
+    tarvenox::programEntry(argc, argv, envp, &tarvenox::openChosenPresenter);
 }

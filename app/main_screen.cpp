@@ -12,7 +12,7 @@
 #include "measurement/pace.h"
 #include "platform/arith/unit_choice.h"
 #include "platform/machine/stop.h"
-#include "platform/screen/display.h"
+#include "platform/screen/screen_operations.h"
 #include "platform/text/program_texts.h"
 
 namespace tarvenox {

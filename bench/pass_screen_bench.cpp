@@ -20,8 +20,8 @@
 #include "measurement/measurement_variables.h"
 #include "platform/number/number_output.h"
 #include "platform/screen/compose.h"
-#include "platform/screen/display.h"
 #include "platform/screen/screen_model.h"
+#include "platform/screen/screen_operations.h"
 #include "steps/color_table.h"
 #include "support/loop_state.h"
 

@@ -16,7 +16,7 @@
 #include <string>
 #include <vector>
 
-#include "app/display_options.h"
+#include "app/command_tail_options.h"
 #include "app/main_screen.h"
 #include "measurement/measurement_run.h"
 #include "platform/arith/clock.h"
@@ -28,7 +28,7 @@
 #include "platform/machine/signals.h"
 #include "platform/machine/streams.h"
 #include "platform/report/result_report.h"
-#include "platform/screen/display.h"
+#include "platform/screen/screen_operations.h"
 #include "process_timing.h"
 #include "steps/color_table.h"
 
@@ -71,7 +71,7 @@ int child(int argc, char** argv, char** envp) {
     setScreenMode(88, 3, absent, absent, 1);
     setCursorVisible(0);
     fillColourTable();
-    applyDisplayOptions();
+    applyCommandTailOptions();
     drawMainScreen();
     setClockSource(&timedReading);
     setScreenShownObserver(&runOver);

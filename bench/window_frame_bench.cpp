@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: MIT
 // The window's cost: composing and presenting one frame, and the due-check
-// the display operations, pollKey and the STOP test make when no frame is due,
+// the screen operations, pollKey and the STOP test make when no frame is due,
 // set against one pass of the sine test's loop in the program's own state
 // (support/loop_state.h) measured in the same run.
 #include <benchmark/benchmark.h>
@@ -16,8 +16,8 @@
 #include "platform/machine/presenter.h"
 #include "platform/machine/stop.h"
 #include "platform/screen/compose.h"
-#include "platform/screen/display.h"
 #include "platform/screen/screen_model.h"
+#include "platform/screen/screen_operations.h"
 #include "platform/window/window_presenter.h"
 #include "platform/window/window_test_hooks.h"
 #include "support/loop_state.h"
@@ -72,7 +72,7 @@ BENCHMARK(composeOnly)->Unit(benchmark::kMicrosecond);
 
 constexpr int checksPerIteration = 1000;
 
-// The due-check with no frame due, as the display operations make it.
+// The due-check with no frame due, as the screen operations make it.
 void dueCheck(benchmark::State& state) {
     presenterDue = 0;
     for (auto _ : state) {

@@ -23,7 +23,7 @@
 #include "platform/keyboard/keyboard.h"
 #include "platform/keyboard/type_ahead.h"
 #include "platform/machine/presenter.h"
-#include "platform/screen/display.h"
+#include "platform/screen/screen_operations.h"
 #include "platform/window/window_presenter.h"
 #include "ratio_reporter.h"
 #include "steps/color_table.h"

@@ -8,10 +8,10 @@
 #include <vector>
 
 #include "steps/color_table.h"
-#include "app/display_options.h"
+#include "app/command_tail_options.h"
 #include "platform/machine/failure.h"
-#include "platform/screen/display.h"
 #include "platform/screen/screen_model.h"
+#include "platform/screen/screen_operations.h"
 #include "platform/text/shift_jis.h"
 
 using namespace tarvenox;
@@ -90,7 +90,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     setScreenMode(88, 3, absent, absent, 1);
     fillColourTable();
-    applyDisplayOptions();
+    applyCommandTailOptions();
     const Choice choice = modelChoice(expected);
     const int mode = screenModel().mode;
     if (mode != (choice == Choice::eight ? 87 : 88)) std::abort();

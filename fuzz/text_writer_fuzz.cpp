@@ -8,8 +8,8 @@
 #include <string_view>
 
 #include "platform/machine/failure.h"
-#include "platform/screen/display.h"
 #include "platform/screen/screen_model.h"
+#include "platform/screen/screen_operations.h"
 
 using namespace tarvenox;
 

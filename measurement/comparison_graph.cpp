@@ -9,7 +9,7 @@
 #include "measurement/measurement_variables.h"
 #include "platform/arith/arithmetic.h"
 #include "platform/machine/stop.h"
-#include "platform/screen/display.h"
+#include "platform/screen/screen_operations.h"
 #include "platform/text/program_texts.h"
 
 namespace tarvenox {

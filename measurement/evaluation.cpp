@@ -11,7 +11,7 @@
 #include "platform/arith/arithmetic.h"
 #include "platform/machine/stop.h"
 #include "platform/number/number_output.h"
-#include "platform/screen/display.h"
+#include "platform/screen/screen_operations.h"
 #include "platform/text/program_texts.h"
 
 namespace tarvenox {

@@ -18,7 +18,7 @@
 #include "platform/machine/stop.h"
 #include "platform/number/number_output.h"
 #include "platform/report/result_report.h"
-#include "platform/screen/display.h"
+#include "platform/screen/screen_operations.h"
 #include "platform/text/program_texts.h"
 
 namespace tarvenox {

@@ -4,8 +4,9 @@
 // tests, their evaluation, the graph, and the result screen's key loop.
 namespace tarvenox {
 
-// Returns when the user asks for the main screen again (Return); Escape
-// leaves through quitProgram.
+// Returns when the user asks for the main screen again (Return); waits for
+// that key at the result screen. Escape leaves through quitProgram; a STOP,
+// the end of a redirected input or a failure ends the program there too.
 void measurementRun();
 
 }  // namespace tarvenox

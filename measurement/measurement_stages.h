@@ -3,7 +3,9 @@
 // The measurement run in the stages measurementRun takes them, around its
 // two timed loops: a benchmark or a test that times or checks one loop
 // starts it from the program's own state with these, never from a copy.
-// None of them waits; each tests STOP where the run does.
+// None of them waits; each tests STOP where the run does, so each can end
+// the program (a break, exit 0), and a service's failure ends it with a
+// failure report (exit 255).
 namespace tarvenox {
 
 // The measuring label (the run's first step).

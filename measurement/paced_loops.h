@@ -11,7 +11,8 @@ namespace tarvenox {
 // testCounter <- 0, then the 15,001 passes, the last one ending no sooner
 // than the pace after the start. The sleeps serve the presenter (a frame
 // due is drawn meanwhile) and end at once on STOP, which breaks the program
-// there. Without a pace they run the passes without waiting.
+// there; a service's failure is a failure report, as in the unpaced pass.
+// Without a pace they run the passes without waiting.
 void pacedTrigonometricLoop();
 void pacedSquareRootLoop();
 

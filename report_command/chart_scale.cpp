@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <cmath>
 
-namespace tarvenox::reportcommand {
+namespace tarvenox::reportCommand {
 namespace {
 
 constexpr double pixelsOfAxis = axisRight - axisLeft;
@@ -30,4 +30,4 @@ int speedUpBarEnd(double speedUp, int decades) {
     return std::clamp(speedUpX(speedUp, decades), shortestBarEnd, axisRight);
 }
 
-}  // namespace tarvenox::reportcommand
+}  // namespace tarvenox::reportCommand

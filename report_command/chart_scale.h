@@ -2,7 +2,7 @@
 #pragma once
 // The chart's logarithmic axis of speed-up: 1x at the frame's left edge
 // (x = 100), one decade every 500 / decades pixels up to x = 600.
-namespace tarvenox::reportcommand {
+namespace tarvenox::reportCommand {
 
 constexpr int axisLeft = 100;
 constexpr int axisRight = 600;
@@ -19,4 +19,4 @@ int speedUpX(double speedUp, int decades);
 // shortest bar.
 int speedUpBarEnd(double speedUp, int decades);
 
-}  // namespace tarvenox::reportcommand
+}  // namespace tarvenox::reportCommand

@@ -3,7 +3,7 @@
 // The chart's own texts, in Shift-JIS (compiled from UTF-8 to CP932).
 #include <string_view>
 
-namespace tarvenox::reportcommand {
+namespace tarvenox::reportCommand {
 
 extern const std::string_view chartHeadingText;
 extern const std::string_view chartReferenceText;
@@ -12,4 +12,4 @@ extern const std::string_view chartTimesText;
 extern const std::string_view chartScaleUnitText;
 extern const std::string_view chartLegendText;
 
-}  // namespace tarvenox::reportcommand
+}  // namespace tarvenox::reportCommand

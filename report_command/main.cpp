@@ -10,7 +10,7 @@
 
 int main(int argc, char** argv) {
     const std::vector<std::string> arguments(argv + 1, argv + argc);
-    const tarvenox::reportcommand::CommandOutput result = tarvenox::reportcommand::runReportCommand(arguments);
+    const tarvenox::reportCommand::CommandOutput result = tarvenox::reportCommand::runReportCommand(arguments);
     std::fputs(result.errors.c_str(), stderr);
     // A table, usage or version that did not reach its reader is a failure
     // (a full disk, a closed pipe), named once.

@@ -10,7 +10,7 @@
 #include "report_command/speed_up_chart.h"
 #include "report_command/table_text.h"
 
-namespace tarvenox::reportcommand {
+namespace tarvenox::reportCommand {
 namespace {
 
 constexpr const char* usageText =
@@ -129,4 +129,4 @@ CommandOutput runReportCommand(const std::vector<std::string>& arguments) {
     return result;
 }
 
-}  // namespace tarvenox::reportcommand
+}  // namespace tarvenox::reportCommand

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-namespace tarvenox::reportcommand {
+namespace tarvenox::reportCommand {
 
 struct CommandOutput {
     int exitCode = 0;    // 0 the table, the usage or the version; 1 a file or the PNG failed, or nothing to show; 2 usage error
@@ -17,4 +17,4 @@ struct CommandOutput {
 // arguments without the command's own name.
 CommandOutput runReportCommand(const std::vector<std::string>& arguments);
 
-}  // namespace tarvenox::reportcommand
+}  // namespace tarvenox::reportCommand

@@ -9,7 +9,7 @@
 #include <fstream>
 #include <sstream>
 
-namespace tarvenox::reportcommand {
+namespace tarvenox::reportCommand {
 namespace {
 
 using nlohmann::json;
@@ -105,4 +105,4 @@ std::string defaultLabel(const std::string& path) {
     return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
-}  // namespace tarvenox::reportcommand
+}  // namespace tarvenox::reportCommand

@@ -9,7 +9,7 @@
 #include <string_view>
 #include <vector>
 
-namespace tarvenox::reportcommand {
+namespace tarvenox::reportCommand {
 
 // After the mode of a paced run's line (TARVENOX_PACE): "x87 paced".
 inline constexpr std::string_view pacedModeSuffix = " paced";
@@ -36,4 +36,4 @@ bool readReportFile(const std::string& path, const std::string& label, std::vect
 // The label of a file given without --label: its name without the folders.
 std::string defaultLabel(const std::string& path);
 
-}  // namespace tarvenox::reportcommand
+}  // namespace tarvenox::reportCommand

@@ -3,7 +3,7 @@
 
 #include <algorithm>
 
-namespace tarvenox::reportcommand {
+namespace tarvenox::reportCommand {
 namespace {
 
 bool sameGroup(const ReportRun& run, const RunGroup& group) {
@@ -52,4 +52,4 @@ std::vector<RunGroup> groupRuns(const std::vector<ReportRun>& runs) {
     return groups;
 }
 
-}  // namespace tarvenox::reportcommand
+}  // namespace tarvenox::reportCommand

@@ -8,7 +8,7 @@
 
 #include "report_command/report_lines.h"
 
-namespace tarvenox::reportcommand {
+namespace tarvenox::reportCommand {
 
 // The reference machine's time for either test.
 constexpr double referenceSeconds = 22.0;
@@ -32,4 +32,4 @@ double median(std::vector<double> values);
 // One group per label, mode and test, in the order each first appears.
 std::vector<RunGroup> groupRuns(const std::vector<ReportRun>& runs);
 
-}  // namespace tarvenox::reportcommand
+}  // namespace tarvenox::reportCommand

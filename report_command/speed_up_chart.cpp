@@ -8,13 +8,13 @@
 #include <string>
 #include <string_view>
 
-#include "platform/screen/display.h"
+#include "platform/screen/screen_operations.h"
 #include "platform/text/shift_jis.h"
 #include "report_command/chart_scale.h"
 #include "report_command/chart_texts.h"
 #include "platform/text/program_texts.h"
 
-namespace tarvenox::reportcommand {
+namespace tarvenox::reportCommand {
 namespace {
 
 // The colours of the result screen under the default colour table.
@@ -224,4 +224,4 @@ ChartResult drawSpeedUpChart(const std::vector<RunGroup>& groups) {
     return result;
 }
 
-}  // namespace tarvenox::reportcommand
+}  // namespace tarvenox::reportCommand

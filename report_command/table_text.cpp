@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <cstdio>
 
-namespace tarvenox::reportcommand {
+namespace tarvenox::reportCommand {
 namespace {
 
 // Columns a UTF-8 text takes in a terminal: East Asian wide characters two,
@@ -79,4 +79,4 @@ std::string tableText(const std::vector<RunGroup>& groups) {
     return out;
 }
 
-}  // namespace tarvenox::reportcommand
+}  // namespace tarvenox::reportCommand

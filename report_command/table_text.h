@@ -7,8 +7,8 @@
 
 #include "report_command/run_groups.h"
 
-namespace tarvenox::reportcommand {
+namespace tarvenox::reportCommand {
 
 std::string tableText(const std::vector<RunGroup>& groups);
 
-}  // namespace tarvenox::reportcommand
+}  // namespace tarvenox::reportCommand

@@ -6,7 +6,7 @@
 #include "platform/machine/program_end.h"
 #include "platform/machine/screen_shown.h"
 #include "platform/machine/stop.h"
-#include "platform/screen/display.h"
+#include "platform/screen/screen_operations.h"
 
 namespace tarvenox {
 namespace {

@@ -10,7 +10,8 @@ enum class KeyChoice { returnKey, escapeKey };
 // a sign. A STOP or the end of a redirected input ends the program.
 KeyChoice waitForReturnOrEscape();
 
-// clearScreen, then the end-of-program steps with exit code 0.
+// A STOP test (a break instead), clearScreen, then the end-of-program steps
+// with exit code 0.
 [[noreturn]] void quitProgram();
 
 }  // namespace tarvenox

@@ -3,7 +3,7 @@
 
 #include "steps/color_table.h"
 #include "platform/machine/stop.h"
-#include "platform/screen/display.h"
+#include "platform/screen/screen_operations.h"
 
 namespace tarvenox {
 

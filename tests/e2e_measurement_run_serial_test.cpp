@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: MIT
 // The real program, headless, keys from a pipe, every screen captured: a
-// measurement run, a second run, and the two display options.
+// measurement run, a second run, and the two command tail options.
 #include <gtest/gtest.h>
 #include <sys/types.h>
 #include <unistd.h>

@@ -6,8 +6,8 @@
 #include "steps/color_table.h"
 #include "app/main_screen.h"
 #include "platform/arith/unit_choice.h"
-#include "platform/screen/display.h"
 #include "platform/screen/screen_model.h"
+#include "platform/screen/screen_operations.h"
 
 namespace tarvenox {
 namespace {

@@ -18,7 +18,7 @@
 namespace {
 
 using namespace tarvenox;
-using namespace tarvenox::reportcommand;
+using namespace tarvenox::reportCommand;
 
 constexpr int fasterBar = 2, slowerBar = 5, referenceBar = 14;
 

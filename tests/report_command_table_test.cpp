@@ -16,7 +16,7 @@
 
 namespace {
 
-using tarvenox::reportcommand::runReportCommand;
+using tarvenox::reportCommand::runReportCommand;
 
 // A report line as tarvenox writes it, with the figures that matter here.
 std::string line(const char* mode, const char* test, long long nanoseconds, std::optional<long long> loop = {},
@@ -167,7 +167,7 @@ TEST(TableNotes, StateTheRoundingAndWhatTheTimesCover) {
 }
 
 TEST(Median, MiddleOrMeanOfTheTwoMiddleOnes) {
-    using tarvenox::reportcommand::median;
+    using tarvenox::reportCommand::median;
     EXPECT_DOUBLE_EQ(median({5}), 5);
     EXPECT_DOUBLE_EQ(median({9, 1, 5}), 5);
     EXPECT_DOUBLE_EQ(median({4, 1, 9, 2}), 3);

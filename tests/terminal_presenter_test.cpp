@@ -14,8 +14,8 @@
 #include "platform/keyboard/type_ahead.h"
 #include "platform/machine/any_key_wait.h"
 #include "platform/machine/stop.h"
-#include "platform/screen/display.h"
 #include "platform/screen/screen_model.h"
+#include "platform/screen/screen_operations.h"
 #include "platform/terminal/terminal_presenter.h"
 
 namespace tarvenox {

@@ -16,8 +16,8 @@
 
 #include "platform/capture/png_file.h"
 #include "platform/screen/compose.h"
-#include "platform/screen/display.h"
 #include "platform/screen/screen_model.h"
+#include "platform/screen/screen_operations.h"
 #include "platform/text/shift_jis.h"
 
 namespace {

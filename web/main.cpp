@@ -42,5 +42,5 @@ int main(int argc, char** argv) {
     std::free(given);
     // Empty: no pace, as an empty setting is.
     char* environment[] = {report, paceEntry.data(), nullptr};
-    return tarvenox::programEntry(argc, argv, environment, &openPagePresenter);
+    tarvenox::programEntry(argc, argv, environment, &openPagePresenter);
 }

@@ -2,6 +2,8 @@
 #pragma once
 // Captures of the screen: NNNN.png (the composed frame, blinking text lit)
 // and NNNN.json (mode, cursor, text, colours, flags), numbered from 0001.
+// Nothing here waits or ends the program: what cannot be written is said on
+// standard error and the run goes on.
 #include <string>
 
 #include "platform/screen/screen_model.h"
@@ -26,7 +28,8 @@ void captureIfChanged();
 // that cannot let it finish (a crash signal). Async-signal-safe.
 void removeCaptureTemporaries();
 
-// One PNG of the composed frame at a path of the caller's (COPY key).
+// One PNG of the composed frame at a path of the caller's (COPY key); false,
+// with no file left at the path, when it cannot be written. Says nothing.
 bool writeFramePng(const ScreenModel& model, const std::string& path);
 
 }  // namespace tarvenox

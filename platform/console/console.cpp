@@ -14,8 +14,8 @@
 #include "platform/machine/stop.h"
 #include "platform/machine/streams.h"
 #include "platform/machine/wake.h"
-#include "platform/screen/display.h"
 #include "platform/screen/screen_model.h"
+#include "platform/screen/screen_operations.h"
 #include "platform/text/shift_jis.h"
 
 namespace tarvenox {

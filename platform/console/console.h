@@ -10,13 +10,15 @@
 
 namespace tarvenox {
 
+// At the cursor in the console's colour, the program's colour put back after;
+// kept in the transcript. Neither fails nor waits.
 void consoleWrite(std::string_view shiftJis);
 void consoleLineEnd();
 
 // "何かキーを押してください" and a wait for one key, unless standard input or
 // output is redirected (keys from /dev/null included), the terminal hung up
 // or the end was asked for from outside (SIGTERM). A STOP during it only
-// ends the wait.
+// ends the wait; it never ends the program itself.
 void closingPrompt();
 
 // The transcript emptied and nothing written out yet (start-up, tests).

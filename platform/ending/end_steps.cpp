@@ -5,6 +5,7 @@
 #include "platform/ending/ways_out.h"
 #include "platform/keyboard/key_source.h"
 #include "platform/machine/presenter.h"
+#include "platform/machine/program_end.h"
 #include "platform/machine/screen_shown.h"
 #include "platform/machine/signals.h"
 #include "platform/machine/streams.h"
@@ -44,6 +45,13 @@ void runEndSteps() {
     // Output that was lost is said where it can still be seen.
     reportOutputError();
     endingState.stepsDone = 0;
+}
+
+void endAtStartUp(int exitCode) {
+    // The screen is still the empty model: a capture would show what nobody
+    // saw.
+    endingState.stepsDone = 1;
+    endProgram(exitCode);
 }
 
 }  // namespace tarvenox

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 // The presenters' frame clock: a timer signal that raises presenterDue about
-// hz times a second, so the due-check in the display operations, pollKey and
+// hz times a second, so the due-check in the screen operations, pollKey and
 // the STOP test stays one load and a branch.
 namespace tarvenox {
 

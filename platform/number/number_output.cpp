@@ -2,8 +2,8 @@
 #include "platform/number/number_output.h"
 
 #include "platform/number/number_text.h"
-#include "platform/screen/display.h"
 #include "platform/screen/screen_model.h"
+#include "platform/screen/screen_operations.h"
 
 namespace tarvenox {
 

@@ -10,7 +10,7 @@
 #include "platform/arith/single.h"
 #include "platform/machine/byte_order.h"
 #include "platform/machine/presenter.h"
-#include "platform/number/number_scaling.h"
+#include "platform/number/number_digits.h"
 #include "platform/number/number_text.h"
 #include "platform/screen/screen_model.h"
 #include "platform/screen/text_writer.h"
@@ -64,10 +64,11 @@ template <typename Unit>
 }  // namespace numberOutput
 
 // The text and one blank at the cursor through the text writer, then the
-// ending. Inlined: it runs on every pass of the timed loops. The value is
-// only read, through the reference, so that the unit loads it from where it
-// lies. Of internal linkage, as its unit is the one of the code that calls
-// it.
+// ending. Never fails, and waits for no key or frame (one that is due is
+// presented first). Inlined: it runs on every pass of the timed loops. The
+// value is only read, through the reference, so that the unit loads it from
+// where it lies. Of internal linkage, as its unit is the one of the code that
+// calls it.
 namespace {
 [[gnu::always_inline]] inline void printNumber(const Single& value, Ending ending) {
     numberOutput::printOn<numberDigits::UnitInUse>(value, ending);

@@ -1,11 +1,11 @@
 // SPDX-License-Identifier: MIT
 // The number text of a single, with its arithmetic on the unit in use
-// (number_scaling.h): the common case inline there, the rest here.
+// (number_digits.h): the common case inline there, the rest here.
 #include <bit>
 #include <cstdint>
 #include <cstring>
 
-#include "platform/number/number_scaling.h"
+#include "platform/number/number_digits.h"
 #include "platform/number/number_text.h"
 
 namespace tarvenox {

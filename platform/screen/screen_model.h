@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 // The PC-9801 screen as data: an 80 x 25 text plane over a 640 x 400 plane of
-// 16 graphics colours. The display operations (display.h) change it; the
-// presenters and the capture only read it.
+// 16 graphics colours. The screen operations (screen_operations.h) change
+// it; the presenters and the capture only read it.
 #include <array>
 #include <cstdint>
 
@@ -96,7 +96,7 @@ inline GraphicsPlane& pageToDraw(ScreenModel& model) {
 }
 
 // The one screen of the program, initialised at compile time (no order of
-// start-up to get wrong) and reached without a call: the display operations
+// start-up to get wrong) and reached without a call: the screen operations
 // run on every pass of the timed loops.
 extern ScreenModel theScreenModel;
 inline ScreenModel& screenModel() { return theScreenModel; }

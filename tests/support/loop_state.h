@@ -11,7 +11,7 @@
 #include <memory>
 #include <string>
 
-#include "app/display_options.h"
+#include "app/command_tail_options.h"
 #include "app/main_screen.h"
 #include "measurement/measurement_run.h"
 #include "measurement/measurement_stages.h"
@@ -24,8 +24,8 @@
 #include "platform/keyboard/keyboard.h"
 #include "platform/keyboard/type_ahead.h"
 #include "platform/machine/presenter.h"
-#include "platform/screen/display.h"
 #include "platform/screen/screen_model.h"
+#include "platform/screen/screen_operations.h"
 #include "steps/color_table.h"
 
 namespace tarvenox::loopState {
@@ -67,7 +67,7 @@ inline void startAsProgram(ArithmeticMode mode) {
     setScreenMode(88, 3, absent, absent, 1);
     setCursorVisible(0);
     fillColourTable();
-    applyDisplayOptions();
+    applyCommandTailOptions();
     drawMainScreen();
     readingCount() = 0;
     setClockSource(&scriptedReading);

@@ -9,8 +9,8 @@
 #include "steps/color_table.h"
 #include "platform/arith/unit_choice.h"
 #include "platform/machine/failure.h"
-#include "platform/screen/display.h"
 #include "platform/screen/screen_model.h"
+#include "platform/screen/screen_operations.h"
 #include "platform/text/shift_jis.h"
 #include "support/failure_hooks.h"
 

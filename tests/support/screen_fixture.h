@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "platform/machine/failure.h"
-#include "platform/screen/display.h"
 #include "platform/screen/screen_model.h"
+#include "platform/screen/screen_operations.h"
 #include "support/failure_hooks.h"
 #include "support/services_fixture.h"
 

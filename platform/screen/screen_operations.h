@@ -1,10 +1,12 @@
 // SPDX-License-Identifier: MIT
 #pragma once
-// The display operations the program drives the screen with. Integer
+// The screen operations the program drives the screen with. Integer
 // arguments are 16-bit; of a colour, row, column, mode or switch only the low
 // eight bits count. Optional arguments may be absent, which differs from
 // every value. A bad argument raises error 5 (a single corner outside the
-// 16-bit range: 6) before anything on the screen changes.
+// 16-bit range: 6) before anything on the screen changes, and the failure
+// report ends the program (exit 255). None of them waits for a key or a
+// frame; a frame that is due is presented first.
 #include <cstdint>
 #include <optional>
 #include <string_view>
@@ -43,24 +45,33 @@ private:
 };
 constexpr OptionalArgument absent{};
 
+// Mode 87 or 88 (absent: the one in effect), a colour code range of 0..3,
+// pages 0 or 1 and a switch of 0 or 1; anything else raises error 5.
 void setScreenMode(OptionalArgument mode, OptionalArgument colourCodeRange, OptionalArgument activePage,
                    OptionalArgument displayPage, OptionalArgument keepSwitch);
+// 0 hides the cursor, 1 shows it; anything else raises error 5.
 void setCursorVisible(std::int16_t visible);
+// Never fails.
 void clearScreen();
 // locate and setColor run on every pass of the timed loops: they are always
 // inlined, below.
+// A row given outside 1..25 or a column outside 1..80 raises error 5.
 void locate(OptionalArgument row, OptionalArgument column);
 void locate(std::int16_t row, std::int16_t column);
+// A foreground above 31, a background above 15 or any third argument raises
+// error 5.
 void setColor(std::int16_t foreground, OptionalArgument background = absent, OptionalArgument third = absent);
 void setColor(std::int16_t foreground, std::int16_t background);
-// Writes the text at the cursor, then a line end. Inlined, below: the
-// timed loops print one double-width character on every pass.
+// Writes the text at the cursor, then a line end; never fails. Inlined,
+// below: the timed loops print one double-width character on every pass.
 void printText(std::string_view shiftJis);
 // The writer without the line end, and the line end alone (number output,
-// console output).
+// console output). Neither fails.
 void writeText(std::string_view shiftJis);
 void lineEnd();
 
+// A colour above 15 raises error 5; a single corner that does not round into
+// the 16-bit range raises error 6 first. Corners off the plane are cut.
 void drawBox(std::int16_t x1, std::int16_t y1, std::int16_t x2, std::int16_t y2, std::int16_t colour,
              std::int16_t style);
 void drawBox(std::int16_t x1, std::int16_t y1, Single x2, Single y2, std::int16_t colour, std::int16_t style);

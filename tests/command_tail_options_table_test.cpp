@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "steps/color_table.h"
-#include "app/display_options.h"
+#include "app/command_tail_options.h"
 #include "support/measurement_fixture.h"
 #include "platform/screen/screen_model.h"
 
@@ -90,20 +90,20 @@ const OptionCase optionCases[] = {
     {{"/L" + std::string(300, 'x')}, Map::lcd, false},
 };
 
-class DisplayOptionsTable : public ::testing::TestWithParam<OptionCase> {
+class CommandTailOptionsTable : public ::testing::TestWithParam<OptionCase> {
 protected:
     void SetUp() override { testing::startServices(); }
 };
 
-TEST_P(DisplayOptionsTable, MapAndMode) {
+TEST_P(CommandTailOptionsTable, MapAndMode) {
     const OptionCase& c = GetParam();
     runWith(c.arguments);
-    applyDisplayOptions();
+    applyCommandTailOptions();
     EXPECT_EQ(chosenMap(), c.map);
     EXPECT_EQ(screenModel().mode, c.modeChanged ? 87 : 88);
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, DisplayOptionsTable, ::testing::ValuesIn(optionCases));
+INSTANTIATE_TEST_SUITE_P(Cases, CommandTailOptionsTable, ::testing::ValuesIn(optionCases));
 
 struct TailCase {
     std::vector<std::string> arguments;

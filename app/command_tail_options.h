@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #pragma once
-// The command-line options "/L" (LCD colour map) and "/8" (screen mode 87 and
-// the eight-colour map), read once at start-up.
+// The command tail and its two options, "/L" (LCD colour map) and "/8"
+// (screen mode 87 and the eight-colour map), read once at start-up.
 #include <string>
 #include <vector>
 
@@ -15,7 +15,10 @@ void setCommandLine(const std::vector<std::string>& words);
 // or NUL, single-byte a-z in capitals).
 std::string commandTail();
 
-void applyDisplayOptions();
+// The option of the tail applied to the colour table (and the mode); with
+// two slashes or more only the text from the second counts. Anything else
+// in the tail is ignored; never fails.
+void applyCommandTailOptions();
 void setLcdColorMap();
 void setEightColorMap();
 

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #pragma once
-// The number text's arithmetic and its common case, inline for printNumber.
+// The number text's digits: a single's place, its scaling and its rounded
+// digits, with the common case inline for printNumber. Nothing here fails.
 //
 // a = f * 10^p with 0.1 <= f < 1. The place p comes from the single's bits
 // (its binary octave and the power of ten inside it); f is formed in the

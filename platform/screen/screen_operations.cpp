@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: MIT
-// The display operations: argument rules first (an error changes nothing),
+// The screen operations: argument rules first (an error changes nothing),
 // then the change to the screen model. Each entry here is kept out of line so
 // that the return address it reports with an error is the caller's place
-// (locate and setColor are inlined, display.h).
-#include "platform/screen/display.h"
+// (locate and setColor are inlined, screen_operations.h).
+#include "platform/screen/screen_operations.h"
 
 #include "platform/arith/arithmetic.h"
 #include "platform/machine/failure.h"

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "app/display_options.h"
+#include "app/command_tail_options.h"
 
 #include <cstdint>
 #include <string_view>
@@ -7,7 +7,7 @@
 
 #include "steps/color_table.h"
 #include "platform/arith/arithmetic.h"
-#include "platform/screen/display.h"
+#include "platform/screen/screen_operations.h"
 #include "platform/text/shift_jis.h"
 
 namespace tarvenox {
@@ -20,7 +20,7 @@ constexpr char carriageReturn = 13;
 
 std::vector<std::string> arguments;
 
-// Working values of applyDisplayOptions, singles like every number.
+// Working values of applyCommandTailOptions, singles like every number.
 std::string tailText;
 Single tailLength;
 Single firstSlash;
@@ -104,7 +104,7 @@ std::string commandTail() {
     return text;
 }
 
-void applyDisplayOptions() {
+void applyCommandTailOptions() {
     tailText = commandTail();
     tailLength = store(int16ToValue(static_cast<std::int16_t>(tailText.size())));
     firstSlash = store(int16ToValue(slashFrom(tailText, 1)));
