@@ -34,9 +34,10 @@ extern char buffer[numberTextRoom + 1];
 // writer with its wrapping, then the ending.
 [[gnu::noinline]] void writeBuffered(std::size_t length, Ending ending);
 
-// printNumber on the given unit (numberDigits::UnitInUse).
+// printNumber on the given unit (numberDigits::UnitInUse), at the cursor's
+// place.
 template <typename Unit>
-[[gnu::always_inline]] inline void printOn(const Single& value, Ending ending) {
+[[gnu::always_inline]] inline void printOn(const Single& value, Ending ending, CursorPlace place) {
     std::uint64_t head;
     const std::size_t length = numberDigits::numberText<Unit>(value, numberOutput::buffer, head);
     // The common case (every pass of the timed loops): a text held in one
@@ -45,11 +46,10 @@ template <typename Unit>
     // count of changes. The buffer is left alone: only the general path
     // reads it.
     ScreenModel& model = screenModel();
-    const int row = model.cursor.row;
     if (head != 0 && !peekFlag(presenterDue) &&
-        writeWordAndBlankWithinRow(model, head, length)) [[likely]] {
+        writeWordAndBlankWithinRow(model, place, head, length)) [[likely]] {
         if (ending == Ending::lineEnd) {
-            makeLineEndFromRow(model, row);
+            makeLineEndFromRow(model, place.row);
             model.version += 2;
         } else {
             ++model.version;
@@ -71,7 +71,12 @@ template <typename Unit>
 // calls it.
 namespace {
 [[gnu::always_inline]] inline void printNumber(const Single& value, Ending ending) {
-    numberOutput::printOn<numberDigits::UnitInUse>(value, ending);
+    numberOutput::printOn<numberDigits::UnitInUse>(value, ending, cursorPlace(screenModel()));
+}
+// The same at a place the caller has just given the cursor (locate, with
+// nothing written since): the cell's address is then known when compiled.
+[[gnu::always_inline]] inline void printNumber(const Single& value, Ending ending, CursorPlace place) {
+    numberOutput::printOn<numberDigits::UnitInUse>(value, ending, place);
 }
 }  // namespace
 

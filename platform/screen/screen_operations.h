@@ -134,17 +134,17 @@ namespace screen {
 [[gnu::noinline]] void printTextGeneral(std::string_view shiftJis);
 
 // printText of one double-width character in mode 88 with room for it on
-// the row and no frame due, the text of every pass of the timed loops: the
-// cells, cursor and count of changes of the general path. False, with
-// nothing changed, otherwise.
-[[gnu::always_inline]] inline bool printWideCharacterWithinRow(std::string_view text) {
+// the row and no frame due, the text of every pass of the timed loops, at
+// the cursor's place: the cells, cursor and count of changes of the
+// general path. False, with nothing changed, otherwise.
+[[gnu::always_inline]] inline bool printWideCharacterWithinRow(std::string_view text, CursorPlace place) {
     ScreenModel& model = screenModel();
-    const int start = model.cursor.column;
+    const int start = place.column;
     if (peekFlag(presenterDue) || text.size() != 2 ||
         !isLeadByte(static_cast<std::uint8_t>(text[0])) || model.mode == 87 || start >= textColumns) [[unlikely]]
         return false;
     ++model.version;
-    const int row = model.cursor.row;
+    const int row = place.row;
     TextCell* cell = cellAt(model, row, start);
     const std::uint64_t code = std::uint64_t{static_cast<std::uint8_t>(text[0])} << 8 |
                                static_cast<std::uint8_t>(text[1]) | inkCellBits(model);
@@ -185,7 +185,13 @@ namespace screen {
 }
 
 [[gnu::always_inline]] inline void printText(std::string_view shiftJis) {
-    if (!screen::printWideCharacterWithinRow(shiftJis)) [[unlikely]]
+    if (!screen::printWideCharacterWithinRow(shiftJis, cursorPlace(screenModel()))) [[unlikely]]
+        screen::printTextGeneral(shiftJis);
+}
+// The same at a place the caller has just given the cursor (locate, with
+// nothing written since): the cell's address is then known when compiled.
+[[gnu::always_inline]] inline void printText(std::string_view shiftJis, CursorPlace place) {
+    if (!screen::printWideCharacterWithinRow(shiftJis, place)) [[unlikely]]
         screen::printTextGeneral(shiftJis);
 }
 

@@ -115,19 +115,29 @@ inline void putLastCell(TextCell* cell, std::uint64_t bits) {
     return true;
 }
 
+// The cursor's place as the writer's caller knows it: read from the model,
+// or the constants of the locate just made, so that the compiler folds the
+// cell's address and the row's bounds rather than reading the place back
+// after the unit's instructions in between.
+struct CursorPlace {
+    int row;
+    int column;
+};
+inline CursorPlace cursorPlace(const ScreenModel& model) { return {model.cursor.row, model.cursor.column}; }
+
 // writeWithinRow for a text of single-byte characters held in one word, its
 // first character in the lowest byte (at most eight: a number text), and a
-// blank after it: the same cells, from the register rather than from a
-// buffer just written. False, with nothing written, in mode 87 or when the
-// text and its blank do not fit the rest of the row.
-[[gnu::always_inline]] inline bool writeWordAndBlankWithinRow(ScreenModel& model, std::uint64_t characters,
-                                                             std::size_t length) {
-    const int start = model.cursor.column;
+// blank after it, at the cursor's place: the same cells, from the register
+// rather than from a buffer just written. False, with nothing written, in
+// mode 87 or when the text and its blank do not fit the rest of the row.
+[[gnu::always_inline]] inline bool writeWordAndBlankWithinRow(ScreenModel& model, CursorPlace place,
+                                                             std::uint64_t characters, std::size_t length) {
+    const int start = place.column;
     // At most eight characters: the end column needs no wider type.
     const int end = start + static_cast<int>(length) + 1;
     if (model.mode == 87 || end > textColumns + 1) [[unlikely]]
         return false;
-    TextCell* cell = cellAt(model, model.cursor.row, start);
+    TextCell* cell = cellAt(model, place.row, start);
     const std::uint64_t ink = inkCellBits(model);
     if (start > 1 && cell->half == CellHalf::right) [[unlikely]] {
         cell[-1].character = 0x20;
