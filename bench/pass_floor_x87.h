@@ -68,12 +68,12 @@ struct PassFloor {
         return (status & 0x4500) != 0;
     }
 
-    bool sinePass() {
+    [[gnu::always_inline]] bool sinePass() {
         asm volatile("flds %1\n\tfmuls %2\n\tfsin\n\tfstps %0" : "=m"(result) : "m"(sineFactor), "m"(piValue) : "st");
         show(6);
         return step();
     }
-    bool squareRootPass() {
+    [[gnu::always_inline]] bool squareRootPass() {
         asm volatile("flds %1\n\tfsqrt\n\tfstps %0" : "=m"(result) : "m"(rootArgumentValue) : "st");
         show(8);
         return step();
