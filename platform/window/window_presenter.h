@@ -41,7 +41,8 @@ public:
     };
 
     // Starts the window's thread and waits until it has shown the window;
-    // nullptr with a reason when SDL cannot open one.
+    // nullptr with a reason when SDL cannot open one (or no frame clock can
+    // be had).
     static std::unique_ptr<WindowPresenter> open(const Options& options, std::string& whyNot);
     ~WindowPresenter() override;
 
