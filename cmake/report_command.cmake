@@ -4,7 +4,7 @@
 # tests can call it.
 find_package(nlohmann_json 3 REQUIRED)
 tarvenox_room(tarvenox_report_command report_command
-  LINKS tarvenox_capture tarvenox_screen tarvenox_text nlohmann_json::nlohmann_json)
+  LINKS tarvenox_capture tarvenox_screen tarvenox_text nlohmann_json::nlohmann_json PROGRAM main.cpp)
 # --version prints the project's version, as the program's does.
 target_compile_definitions(tarvenox_report_command PRIVATE TARVENOX_VERSION="${PROJECT_VERSION}")
 
