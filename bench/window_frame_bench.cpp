@@ -40,10 +40,18 @@ void drawScreen() {
     }
 }
 
-void composeAndPresent(benchmark::State& state) {
+// SDL's offscreen driver unless the user names another; named, so that the
+// window opens on a driver that draws into memory only.
+WindowPresenter::Options offscreenWindow(int scale, bool ownFrameClock) {
     setenv("SDL_VIDEODRIVER", "offscreen", 0);
+    WindowPresenter::Options options{scale, ownFrameClock};
+    options.videoDriver = std::getenv("SDL_VIDEODRIVER");
+    return options;
+}
+
+void composeAndPresent(benchmark::State& state) {
     std::string whyNot;
-    auto window = WindowPresenter::open({static_cast<int>(state.range(0)), false}, whyNot);
+    auto window = WindowPresenter::open(offscreenWindow(static_cast<int>(state.range(0)), false), whyNot);
     if (!window) {
         state.SkipWithError(whyNot.c_str());
         return;
@@ -92,9 +100,8 @@ void runPasses(benchmark::State& state, bool withWindow) {
         return;
     }
     if (withWindow) {
-        setenv("SDL_VIDEODRIVER", "offscreen", 0);
         std::string whyNot;
-        auto window = WindowPresenter::open({1, true}, whyNot);
+        auto window = WindowPresenter::open(offscreenWindow(1, true), whyNot);
         if (!window) {
             state.SkipWithError(whyNot.c_str());
             return;
