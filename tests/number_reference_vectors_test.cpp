@@ -95,7 +95,7 @@ std::string describe(const Case& c) {
 TEST_F(ReferenceVectors, EveryOperationMatchesTheX87) {
     std::ifstream in(folder() + "/operations.bin", std::ios::binary);
     ASSERT_TRUE(in) << folder();
-    std::vector<unsigned> checked(unsigned(Operation::count));
+    std::vector<unsigned> checked(static_cast<unsigned>(Operation::count));
     unsigned mismatches = 0;
     Case c{};
     while (in.read(reinterpret_cast<char*>(&c), sizeof c)) {
