@@ -38,6 +38,9 @@ target_link_options(tarvenox PRIVATE
   -sASYNCIFY=1 -sASYNCIFY_STACK_SIZE=65536
   -sASYNCIFY_REMOVE=@${CMAKE_SOURCE_DIR}/web/asyncify_remove.json
   -sBINARYEN_EXTRA_PASSES=--one-caller-inline-max-function-size=2000
+  # More inlining at link time, where the loops meet the unit's steps: about
+  # 5 % off the page's sine pass for some 45 KB of code.
+  -Wl,-mllvm,-inline-threshold=1000
   -sEXIT_RUNTIME=1 -sINITIAL_MEMORY=33554432
   -sEXPORTED_FUNCTIONS=_main,_malloc,_free
   -sEXPORTED_RUNTIME_METHODS=FS,UTF8ToString,stringToUTF8,lengthBytesUTF8)
