@@ -27,11 +27,20 @@ target_link_libraries(tarvenox PRIVATE tarvenox_app tarvenox_web)
 set_target_properties(tarvenox PROPERTIES SUFFIX .js RUNTIME_OUTPUT_DIRECTORY ${TARVENOX_PAGE})
 # The key waits yield to the browser through Asyncify; the timed loops and
 # what they call are left out of its instrumentation, so they run as fast as
-# without it (web/asyncify_remove.json).
+# without it (web/asyncify_remove.json). The loops never yield, and no STOP
+# reaches them in the page: its keys and buttons arrive only while the
+# program waits, and the test before each loop takes what came. Binaryen
+# inlines every function with one caller before Asyncify runs, which would
+# put the loops inside main, instrumented with it: functions of one caller
+# stay calls above a size the loops exceed.
 target_link_options(tarvenox PRIVATE
   -sENVIRONMENT=web -sMODULARIZE=1 -sEXPORT_NAME=createTarvenox
   -sASYNCIFY=1 -sASYNCIFY_STACK_SIZE=65536
   -sASYNCIFY_REMOVE=@${CMAKE_SOURCE_DIR}/web/asyncify_remove.json
+  -sBINARYEN_EXTRA_PASSES=--one-caller-inline-max-function-size=2000
+  # More inlining at link time, where the loops meet the unit's steps: about
+  # 5 % off the page's sine pass for some 45 KB of code.
+  -Wl,-mllvm,-inline-threshold=1000
   -sEXIT_RUNTIME=1 -sINITIAL_MEMORY=33554432
   -sEXPORTED_FUNCTIONS=_main,_malloc,_free
   -sEXPORTED_RUNTIME_METHODS=FS,UTF8ToString,stringToUTF8,lengthBytesUTF8)

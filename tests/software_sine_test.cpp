@@ -2,7 +2,9 @@
 // The software sine against MPFR: within a few units of the 64th significand
 // bit of the true sine on [-pi/4, pi/4] (every single there with
 // TARVENOX_LONG=1, a sample otherwise), and of the sine of the exactly reduced
-// argument beyond. Beside FSIN: software_sine_x87_test.cpp.
+// argument beyond; and bit for bit, status bits included, the polynomials
+// as a chain of the unit's general steps (the sine's own fast path must
+// round each step as they do). Beside FSIN: software_sine_x87_test.cpp.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -15,6 +17,7 @@
 
 #include <mpfr.h>
 
+#include "platform/arith/software_sine_coefficients.h"
 #include "platform/arith/software_unit.h"
 #include "support/random_bits.h"
 
@@ -93,6 +96,93 @@ struct ErrorMeter {
 
 WorkingValue loaded(std::uint32_t bits) { return sw::load(Single{bits}); }
 
+constexpr WorkingValue quarterPi = makeWorkingValue(0x3FFE, 0xC90FDAA22168C235);
+constexpr WorkingValue one = makeWorkingValue(0x3FFF, 0x8000000000000000);
+
+// The polynomials step by step on the general forms, in the sine's order.
+WorkingValue polynomialSteps(const WorkingValue (&coefficients)[7], WorkingValue z) {
+    WorkingValue t = coefficients[6];
+    for (int k = 5; k >= 0; --k) t = sw::addValues(sw::multiplyValues(t, z), coefficients[k]);
+    return t;
+}
+WorkingValue sineSteps(WorkingValue r) {
+    WorkingValue z = sw::multiplyValues(r, r);
+    WorkingValue t = polynomialSteps(sw::sineCoefficients, z);
+    return sw::addValues(r, sw::multiplyValues(sw::multiplyValues(t, z), r));
+}
+WorkingValue cosineSteps(WorkingValue r) {
+    WorkingValue z = sw::multiplyValues(r, r);
+    return sw::addValues(one, sw::multiplyValues(polynomialSteps(sw::cosineCoefficients, z), z));
+}
+
+struct Outcome {
+    WorkingValue value;
+    std::uint16_t flags;
+};
+template <class Operation>
+Outcome outcomeOf(Operation operation) {
+    sw::statusFlags = 0;
+    WorkingValue value = operation();
+    return Outcome{value, sw::statusFlags};
+}
+
+// The sine of x below pi/4 is the sine polynomial's steps; from pi/4 to
+// 3 pi/4 the remainder by the constant is exact as a subtraction, and the
+// cosine polynomial takes pi/4 - r or r.
+bool below(WorkingValue a, WorkingValue b) {
+    return a.signExponent < b.signExponent || (a.signExponent == b.signExponent && a.significand < b.significand);
+}
+
+Outcome expectedSine(WorkingValue x) {
+    WorkingValue magnitude = makeWorkingValue(x.signExponent & 0x7FFF, x.significand);
+    WorkingValue halfPi = makeWorkingValue(0x3FFF, quarterPi.significand);
+    if (below(magnitude, quarterPi)) return outcomeOf([&] { return sineSteps(x); });
+    Outcome result;
+    if (below(magnitude, halfPi))  // octant 1
+        result = outcomeOf(
+            [&] { return cosineSteps(sw::subtractValues(quarterPi, sw::subtractValues(magnitude, quarterPi))); });
+    else  // octant 2, below 3 pi/4
+        result = outcomeOf([&] { return cosineSteps(sw::subtractValues(magnitude, halfPi)); });
+    if (signOf(x)) result.value.signExponent ^= 0x8000;
+    return result;
+}
+
+void expectSameAsSteps(WorkingValue x) {
+    Outcome expected = expectedSine(x);
+    Outcome got = outcomeOf([&] { return sw::sine(x); });
+    ASSERT_TRUE(sameBits(got.value, expected.value) && got.flags == expected.flags)
+        << std::hex << "x " << x.signExponent << ":" << x.significand << " got " << got.value.signExponent << ":"
+        << got.value.significand << " flags " << got.flags << ", steps give " << expected.value.signExponent << ":"
+        << expected.value.significand << " flags " << expected.flags;
+}
+
+// Below pi/4 over the whole exponent range (the tiny ones, whose steps leave
+// the normal range, included), the program's products, and the octants of
+// the cosine up to 3 pi/4.
+TEST(SoftwareSine, SameBitsAndFlagsAsTheGeneralSteps) {
+    Random random{31};
+    const WorkingValue cases[] = {
+        makeWorkingValue(0x0001, 0x8000000000000000), makeWorkingValue(0x8001, 0xFFFFFFFFFFFFFFFF),
+        makeWorkingValue(0x0000, 0x0000000000000001), makeWorkingValue(0x0000, 0x7FFFFFFFFFFFFFFF),
+        makeWorkingValue(0x3FFE, 0xC90FDAA22168C234), makeWorkingValue(0xBFFE, 0xC90FDAA22168C234),
+        makeWorkingValue(0x3FFE, 0xC90FDAA22168C235), makeWorkingValue(0x3FFF, 0xC90FDAA22168C234),
+        makeWorkingValue(0x3FFF, 0xC90FDAA22168C235), makeWorkingValue(0x3FFF, 0x8000000000000000),
+        makeWorkingValue(0x4000, 0x96CBE3F9990E91A7),  // the last below 3 pi/4
+        sw::multiply(loaded(0x3E2AAAAB), Single{0x4048F5C3}),
+    };
+    for (WorkingValue x : cases) expectSameAsSteps(x);
+    for (int i = 0; i < 300000; ++i) {
+        std::uint64_t significand = random.next() | 0x8000000000000000ull;
+        auto sign = std::uint16_t(random.next() & 0x8000);
+        // any exponent below pi/4's, weighted towards the argument's own range
+        int exponent = random.next() & 1 ? 0x3FFE - int(random.below(70)) : 1 + int(random.below(0x3FFE));
+        expectSameAsSteps(makeWorkingValue(std::uint16_t(sign | exponent), significand));
+        expectSameAsSteps(makeWorkingValue(std::uint16_t(sign | 0x3FFE), significand));  // up to 1, both octants
+        expectSameAsSteps(makeWorkingValue(std::uint16_t(sign | 0x3FFF), significand));  // 1 to 2: octants 1, 2
+        expectSameAsSteps(sw::multiply(loaded(0x3E000000 + std::uint32_t(random.next() % 0x2AAAAB)), Single{0x4048F5C3}));
+    }
+}
+
 TEST(SoftwareSine, ProgramArgumentStoresTheExpectedSingle) {
     WorkingValue argument = sw::multiply(loaded(0x3E2AAAAB), Single{0x4048F5C3});
     EXPECT_EQ(sw::store(sw::sine(argument)).bits, 0x3EFFE1DFu);
@@ -138,7 +228,8 @@ TEST(SoftwareSine, ReducesLargerArgumentsByTheUnitsQuarterPi) {
     std::printf("worst error after reduction: %.3f units of the 64th bit\n", worst);
 }
 
-// Every single in [-pi/4, pi/4], on demand.
+// Every single in [-pi/4, pi/4], on demand: near the true sine, and the
+// general steps' bits and flags.
 TEST(SoftwareSine, EverySingleBelowQuarterPi) {
     if (!longRun()) GTEST_SKIP() << "set TARVENOX_LONG=1";
     unsigned threads = std::max(1u, std::thread::hardware_concurrency());
@@ -155,6 +246,9 @@ TEST(SoftwareSine, EverySingleBelowQuarterPi) {
                 double off = meter.sineError(x, sw::sine(x));
                 if (off > localWorst) localWorst = off;
                 if (off > 3.0) ++localFailures;
+                Outcome expected = expectedSine(x);
+                Outcome got = outcomeOf([&] { return sw::sine(x); });
+                if (!sameBits(got.value, expected.value) || got.flags != expected.flags) ++localFailures;
             }
         }
         std::lock_guard guard(lock);

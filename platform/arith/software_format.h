@@ -3,8 +3,10 @@
 // The software unit's view of the double-extended format: field helpers, the
 // status bits, and the one rounding step every operation ends with. Kept
 // inline so that each operation compiles into a single straight path.
+#include <bit>
 #include <cassert>
 #include <cstdint>
+#include <type_traits>
 #include <utility>
 
 #include "platform/arith/comparison.h"
@@ -33,8 +35,18 @@ using native::quietBit;
 using native::specialExponent;
 constexpr std::uint64_t halfUnit = 1ull << 63;  // an "extra" word of exactly one half
 
+// Built as two whole words: written field by field, the exponent would be
+// merged into whatever the second word held before (its padding), a chain
+// through a spilled register on every operation.
 inline WorkingValue pack(bool sign, int exponent, std::uint64_t significand) {
-    return WorkingValue{significand, static_cast<std::uint16_t>((sign ? 0x8000u : 0u) | unsigned(exponent))};
+    // The second word is 32 bits where a 64-bit word is aligned to 4 (i386).
+    using Rest = std::conditional_t<sizeof(WorkingValue) == 16, std::uint64_t, std::uint32_t>;
+    struct Words {
+        std::uint64_t significand;
+        Rest signExponent;
+    };
+    static_assert(sizeof(Words) == sizeof(WorkingValue));
+    return std::bit_cast<WorkingValue>(Words{significand, (sign ? 0x8000u : 0u) | unsigned(exponent)});
 }
 inline WorkingValue zeroValue(bool sign) { return pack(sign, 0, 0); }
 inline WorkingValue infinityValue(bool sign) { return pack(sign, specialExponent, leadingBit); }
@@ -75,10 +87,8 @@ inline SingleFields normalSingleFields(std::uint32_t bits) {
     return SingleFields{(bits >> 31) != 0, int((bits >> 23) & 0xFF) - 127 + exponentBias,
                         (std::uint64_t(bits & 0x7FFFFF) | 0x800000) << 40};
 }
-inline bool isSpecialOrTinySingle(std::uint32_t bits) {
-    unsigned e = (bits >> 23) & 0xFF;
-    return e == 0 || e == 0xFF;
-}
+// Exponent field 0 or 0xFF, in one test: the field plus one is then 0 or 1.
+inline bool isSpecialOrTinySingle(std::uint32_t bits) { return (((bits >> 23) + 1) & 0xFF) < 2; }
 
 // Rare paths of the rounding step: results beyond the format or below its
 // normal range.
@@ -90,7 +100,7 @@ WorkingValue roundPackOutside(bool sign, int exponent, std::uint64_t significand
 // outside the format's range.
 [[gnu::always_inline]]
 inline WorkingValue roundPack(bool sign, int exponent, std::uint64_t significand, std::uint64_t extra) {
-    if (exponent < 1 || exponent >= specialExponent) [[unlikely]]
+    if (unsigned(exponent - 1) >= unsigned(specialExponent - 1)) [[unlikely]]
         return roundPackOutside(sign, exponent, significand, extra);
     if (extra != 0) {
         raiseFlags(precisionFlag);
@@ -133,10 +143,7 @@ inline WorkingValue singleOperand(std::uint32_t bits, WorkingValue left) {
 }
 
 // Normal and finite: the cores below take these directly.
-inline bool ordinary(WorkingValue v) {
-    unsigned e = biasedExponentOf(v);
-    return e != 0 && e != unsigned(specialExponent);
-}
+inline bool ordinary(WorkingValue v) { return unsigned(biasedExponentOf(v) - 1) < unsigned(specialExponent - 1); }
 
 // The cores on finite, non-zero operands.
 [[gnu::always_inline]]
@@ -311,7 +318,7 @@ inline WorkingValue divideBySingleCore(bool sign, int leftExponent, std::uint64_
     remainder -= steps * right;
 #endif
     // Rounding up never carries out: the quotient is all ones only by 1.0.
-    if (exponent < 1 || exponent >= specialExponent) [[unlikely]]
+    if (unsigned(exponent - 1) >= unsigned(specialExponent - 1)) [[unlikely]]
         return roundPack(sign, exponent, quotient,
                          (std::uint64_t((remainder << 1) > right) << 63) | (remainder != 0));
     if (remainder != 0) raiseFlags(precisionFlag);

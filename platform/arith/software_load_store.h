@@ -34,7 +34,7 @@ Single storeOutsideSingleRange(WorkingValue value);
         return storeSpecialValue(value);
     int singleExponent = exponent - exponentBias + 127;
     std::uint64_t significand = value.significand;
-    if (singleExponent < 1 || singleExponent >= 255 || significand == 0) [[unlikely]]
+    if (unsigned(singleExponent - 1) >= 254u || significand == 0) [[unlikely]]
         return storeOutsideSingleRange(value);
     std::uint32_t sign = signOf(value) ? 0x80000000u : 0u;
     // The bits below the single's 24 are weighed against half of the last kept one.

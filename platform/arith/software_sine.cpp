@@ -3,8 +3,12 @@
 // the unit's reduction uses) to r in [0, pi/4) and an octant, then one of two
 // polynomials gives sin r or cos r (software_sine_coefficients.h). Arguments
 // below pi/4 are not reduced. The caller has checked the range (|x| < 2^31).
+#include <cstdint>
+#include <utility>
+
 #include "platform/arith/software_unit.h"
 #include "platform/arith/software_sine_coefficients.h"
+#include "platform/arith/wide_multiply.h"
 
 namespace tarvenox::software {
 
@@ -37,18 +41,143 @@ inline WorkingValue times(WorkingValue a, WorkingValue b) { return multiplyValue
 inline WorkingValue plus(WorkingValue a, WorkingValue b) { return addValues(a, b); }
 #endif
 
-WorkingValue sinePolynomial(WorkingValue r) {
+// The polynomials on the general steps: any operands, every status bit.
+WorkingValue sinePolynomialSteps(WorkingValue r) {
     WorkingValue z = times(r, r);
     WorkingValue t = sineCoefficients[6];
     for (int k = 5; k >= 0; --k) t = plus(times(t, z), sineCoefficients[k]);
     return plus(r, times(times(t, z), r));
 }
 
-WorkingValue cosinePolynomial(WorkingValue r) {
+WorkingValue cosinePolynomialSteps(WorkingValue r) {
     WorkingValue z = times(r, r);
     WorkingValue v = cosineCoefficients[6];
     for (int k = 5; k >= 0; --k) v = plus(times(v, z), cosineCoefficients[k]);
     return plus(one, times(v, z));
+}
+
+// The same steps for the common case, a normal r: unpacked from step to
+// step, inline, with no operand tests. Each step rounds as multiplyCore and
+// addCore do; the precision bit is gathered and raised once at the end, and
+// a result that leaves the normal range (or cancels to zero), where the
+// general steps would raise other bits, sends the whole polynomial to them.
+struct Normal {
+    std::uint64_t significand;
+    int exponent;
+    bool sign;
+};
+
+struct Chain {
+    std::uint64_t inexact = 0;
+    bool outside = false;
+};
+
+constexpr Normal normalOf(WorkingValue v) { return Normal{v.significand, biasedExponentOf(v), signOf(v)}; }
+
+// roundPack's common path. Exponents 2 to 0x7FFD after rounding keep
+// roundPack off its rare path before rounding and from overflow after it.
+[[gnu::always_inline]] inline Normal rounded(bool sign, int exponent, std::uint64_t significand,
+                                             std::uint64_t extra, Chain& chain) {
+    chain.inexact |= extra;
+    if (extra > halfUnit || (extra == halfUnit && (significand & 1))) {
+        if (++significand == 0) [[unlikely]] {
+            significand = leadingBit;
+            ++exponent;
+        }
+    }
+    chain.outside |= unsigned(exponent - 2) > unsigned(specialExponent - 4);
+    return Normal{significand, exponent, sign};
+}
+
+[[gnu::always_inline]] inline Normal times(Normal a, Normal b, Chain& chain) {
+    auto [high, low] = wide::productWords(a.significand, b.significand);
+    int exponent = a.exponent + b.exponent - exponentBias;
+    if (high & leadingBit) return rounded(a.sign != b.sign, exponent + 1, high, low, chain);
+    return rounded(a.sign != b.sign, exponent, (high << 1) | (low >> 63), low << 1, chain);
+}
+
+// addCore's alignment, sum and normalisation.
+[[gnu::always_inline]] inline Normal plus(Normal a, Normal b, Chain& chain) {
+    if (a.exponent < b.exponent || (a.exponent == b.exponent && a.significand < b.significand)) std::swap(a, b);
+    unsigned gap = unsigned(a.exponent - b.exponent);
+    std::uint64_t high;
+    std::uint64_t low;
+    if (gap < 64) [[likely]] {
+        high = b.significand >> gap;
+        low = (b.significand << (63 - gap)) << 1;
+    } else if (gap < 128) {
+        high = 0;
+        low = (b.significand >> (gap - 64)) | (((b.significand << (127 - gap)) << 1) != 0);
+    } else {
+        high = 0;
+        low = 1;
+    }
+    if (a.sign == b.sign) {
+        std::uint64_t sum = a.significand + high;
+        if (sum < a.significand)
+            return rounded(a.sign, a.exponent + 1, (sum >> 1) | leadingBit, (low >> 1) | (sum << 63) | (low & 1),
+                           chain);
+        return rounded(a.sign, a.exponent, sum, low, chain);
+    }
+    std::uint64_t differenceLow = 0 - low;
+    std::uint64_t differenceHigh = a.significand - high - (low != 0);
+    if (differenceHigh & leadingBit) [[likely]]
+        return rounded(a.sign, a.exponent, differenceHigh, differenceLow, chain);
+    if ((differenceHigh | differenceLow) == 0) [[unlikely]] {
+        chain.outside = true;
+        return a;
+    }
+    int leading = differenceHigh != 0 ? __builtin_clzll(differenceHigh) : 64 + __builtin_clzll(differenceLow);
+    if (leading < 64) {
+        differenceHigh = (differenceHigh << leading) | (differenceLow >> (64 - leading));
+        differenceLow <<= leading;
+    } else {
+        differenceHigh = differenceLow << (leading - 64);
+        differenceLow = 0;
+    }
+    return rounded(a.sign, a.exponent - leading, differenceHigh, differenceLow, chain);
+}
+
+template <const WorkingValue (&coefficients)[7]>
+[[gnu::always_inline]] inline Normal hornerSteps(Normal z, Chain& chain) {
+    Normal t = normalOf(coefficients[6]);
+#pragma GCC unroll 6
+    for (int k = 5; k >= 0; --k) t = plus(times(t, z, chain), normalOf(coefficients[k]), chain);
+    return t;
+}
+
+// The value of a chain that stayed normal, its precision bit raised; false
+// when the general steps must take it.
+[[gnu::always_inline]] inline bool finished(Normal n, const Chain& chain, WorkingValue& result) {
+    if (chain.outside) [[unlikely]]
+        return false;
+    if (chain.inexact != 0) raiseFlags(precisionFlag);
+    result = pack(n.sign, n.exponent, n.significand);
+    return true;
+}
+
+WorkingValue sinePolynomial(WorkingValue r) {
+    if (ordinary(r)) [[likely]] {
+        Chain chain;
+        Normal x = normalOf(r);
+        Normal z = times(x, x, chain);
+        Normal t = hornerSteps<sineCoefficients>(z, chain);
+        WorkingValue result;
+        if (finished(plus(x, times(times(t, z, chain), x, chain), chain), chain, result)) return result;
+    }
+    return sinePolynomialSteps(r);
+}
+
+WorkingValue cosinePolynomial(WorkingValue r) {
+    if (ordinary(r)) [[likely]] {
+        Chain chain;
+        Normal x = normalOf(r);
+        Normal z = times(x, x, chain);
+        Normal v = hornerSteps<cosineCoefficients>(z, chain);
+        WorkingValue result;
+        if (finished(plus(normalOf(one), times(v, z, chain), chain), chain, result)) return result;
+    }
+    return cosinePolynomialSteps(r);
 }
 
 bool belowQuarterPi(WorkingValue magnitude) {

@@ -81,24 +81,29 @@ inline constexpr auto reciprocalRootTable = [] {
 // sqrt(n) of n = x 2^102 rounded to 64 bits, x < 2^26 a whole number of at
 // least 2^24; inexact unless x is a square. The double root r of x is within
 // a half unit of its 53rd bit; its residual x 2^80 - (r 2^40)^2 is small
-// enough for 64 bits, and one step on it, residual / 2r in doubles, lands
-// within 2^-38 of the true root. No such root lies nearer than 2^-25 to a
-// whole number or to half way between two (the test tries every x it is given), so the
-// step rounded is the root rounded, and no remainder is needed. The
-// division is by x, not by r, so that it runs beside the root.
+// enough for 64 bits, and one step on it, residual / 2r, lands within 2^-38
+// of the true root. No such root lies nearer than 2^-25 to a whole number or
+// to half way between two (the test tries every x it is given), so the step
+// rounded is the root rounded, and no remainder is needed. The step's factor
+// comes from a division by x, not by r, so that it runs beside the root; the
+// step itself is one integer product, so the root waits on no conversion of
+// the residual back to a double.
 [[gnu::always_inline]] inline std::uint64_t shortSquareRoot(std::uint64_t x, bool& inexact) {
     const double whole = doubleOf(std::int64_t(x));
     const double root = std::sqrt(whole);  // in [2^12, 2^13)
-    const double inverse = 0x1p-30 / whole;
+    const double inverse = 0x1p74 / whole;
     // r 2^40: the double's 53 bits as a whole number.
     const std::uint64_t top = (std::bit_cast<std::uint64_t>(root) & ((1ull << 52) - 1)) | (1ull << 52);
     // x 2^80 - top^2 is a multiple of 2^64 away from -top^2, and below 2^55 in size.
     const auto residual = std::int64_t(0 - top * top);
-    // The step in units of the 64-bit root, residual 2^10 / top, at most
-    // 2^11 either way; the offset makes the truncation a rounding.
-    const double step = doubleOf(residual) * (root * inverse) + 4096.5;
+    // The factor 2^74 / sqrt(x) = 2^104 x 2^10 / top, in (2^61, 2^62]: the
+    // step in units of the 64-bit root, residual 2^10 / top, is residual x
+    // factor / 2^104, rounded as the floor of it plus a half, taken from the
+    // product's high word.
+    const auto factor = truncatedOf(root * inverse);
+    const auto high = std::int64_t(std::uint64_t(wide::signedProductOf(residual, factor) >> 64));
     inexact = residual != 0;
-    return (top << 11) + std::uint64_t(truncatedOf(step)) - 4096;
+    return (top << 11) + std::uint64_t((high + (std::int64_t(1) << 39)) >> 40);
 }
 
 }  // namespace format

@@ -25,9 +25,11 @@ constexpr Words productWordsPortable(std::uint64_t a, std::uint64_t b) {
     const std::uint64_t highLow = (a >> 32) * (b & half);
     const std::uint64_t lowHigh = (a & half) * (b >> 32);
     const std::uint64_t highHigh = (a >> 32) * (b >> 32);
-    // Bits 32..95 before their carries: three terms below 2^32 each, no overflow.
-    const std::uint64_t middle = (lowLow >> 32) + (highLow & half) + (lowHigh & half);
-    return Words{highHigh + (highLow >> 32) + (lowHigh >> 32) + (middle >> 32), a * b};
+    // Each sum stays below 2^64: (2^32 - 1)^2 + 2 (2^32 - 1) = 2^64 - 1. The
+    // carries into the high word are the two sums' upper halves.
+    const std::uint64_t middle = highLow + (lowLow >> 32);
+    const std::uint64_t cross = lowHigh + (middle & half);
+    return Words{highHigh + (middle >> 32) + (cross >> 32), a * b};
 }
 
 class PortableI128;
