@@ -2,7 +2,7 @@
 # SPDX-License-Identifier: MIT
 # The page's figures: the size of tarvenox.wasm (goal <= 1.5 MB) and the
 # software sine pass in chromium against the native NO87 pass, measured in
-# the same sitting (goal: at most 2.5 times). A benchmark, not a test.
+# the same sitting (goal: at most 1.35 times). A benchmark, not a test.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 host=${BUILD:-build}

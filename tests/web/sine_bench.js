@@ -3,7 +3,7 @@
 // pass, both read from their reports, measured in the same sitting (a
 // benchmark, not a test):
 //   node sine_bench.js PAGE_FOLDER NATIVE_PROGRAM [RUNS]
-// Prints each side's best nanoseconds a pass and their ratio (goal: <= 2.5).
+// Prints each side's best nanoseconds a pass and their ratio (goal: <= 1.35).
 'use strict';
 const { execFileSync } = require('child_process');
 const fs = require('fs');
@@ -52,5 +52,5 @@ function nativeSinePass() {
   server.close();
   const best = (list) => Math.min(...list);
   console.log(`sine pass, software unit: chromium ${best(pagePasses).toFixed(1)} ns, native ${best(nativePasses).toFixed(1)} ns (best of ${runs})`);
-  console.log(`ratio ${(best(pagePasses) / best(nativePasses)).toFixed(2)} (goal <= 2.5)`);
+  console.log(`ratio ${(best(pagePasses) / best(nativePasses)).toFixed(2)} (goal <= 1.35)`);
 })();
