@@ -134,6 +134,7 @@ bool below(WorkingValue a, WorkingValue b) {
 }
 
 Outcome expectedSine(WorkingValue x) {
+    if (biasedExponentOf(x) == 0 && x.significand == 0) return Outcome{x, 0};  // a zero keeps its sign
     WorkingValue magnitude = makeWorkingValue(x.signExponent & 0x7FFF, x.significand);
     WorkingValue halfPi = makeWorkingValue(0x3FFF, quarterPi.significand);
     if (below(magnitude, quarterPi)) return outcomeOf([&] { return sineSteps(x); });
@@ -162,7 +163,7 @@ void expectSameAsSteps(WorkingValue x) {
 TEST(SoftwareSine, SameBitsAndFlagsAsTheGeneralSteps) {
     Random random{31};
     const WorkingValue cases[] = {
-        makeWorkingValue(0x0001, 0x8000000000000000), makeWorkingValue(0x8001, 0xFFFFFFFFFFFFFFFF),
+        makeWorkingValue(0x0000, 0), makeWorkingValue(0x8000, 0), makeWorkingValue(0x0001, 0x8000000000000000), makeWorkingValue(0x8001, 0xFFFFFFFFFFFFFFFF),
         makeWorkingValue(0x0000, 0x0000000000000001), makeWorkingValue(0x0000, 0x7FFFFFFFFFFFFFFF),
         makeWorkingValue(0x3FFE, 0xC90FDAA22168C234), makeWorkingValue(0xBFFE, 0xC90FDAA22168C234),
         makeWorkingValue(0x3FFE, 0xC90FDAA22168C235), makeWorkingValue(0x3FFF, 0xC90FDAA22168C234),
