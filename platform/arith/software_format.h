@@ -289,6 +289,15 @@ inline std::uint64_t singleReciprocal(std::uint32_t divisor) {
     return reciprocal + (left >= std::int64_t(divisor)) - (left < 0);
 }
 
+// The reciprocal of the last single divisor, kept: the number output
+// divides by the same power of ten pass after pass, and the reciprocal
+// depends on the divisor alone. Each thread keeps its own.
+struct KeptReciprocal {
+    std::uint32_t divisor = 0;  // no single's significand is 0
+    std::uint64_t reciprocal = 0;
+};
+inline thread_local KeptReciprocal keptReciprocal;
+
 // divideCore for a divisor of 24 significant bits (a single's), with no
 // 128 / 64-bit division: the quotient from the reciprocal's high product is
 // the true one or up to two below, and the remainder, small enough to be
@@ -303,20 +312,30 @@ inline WorkingValue divideBySingleCore(bool sign, int leftExponent, std::uint64_
     bool below = left < (std::uint64_t(right) << 40);
     int shift = 23 + below;
     exponent -= below;
-#if TARVENOX_HAS_X87
-    // The x86-64's own divide takes the 88-bit dividend at once, faster here
-    // than the reciprocal's chain.
+    std::uint64_t quotient;
     std::uint64_t remainder;
-    std::uint64_t quotient = divideWide(left >> (64 - shift), left << shift, right, remainder);
+    KeptReciprocal& kept = keptReciprocal;
+#if TARVENOX_HAS_X87
+    // A new divisor: the x86-64's own divide takes the 88-bit dividend at
+    // once, faster than making the reciprocal first, which is kept for the
+    // next division by the same divisor.
+    if (right != kept.divisor) [[unlikely]] {
+        quotient = divideWide(left >> (64 - shift), left << shift, right, remainder);
+        kept = {right, singleReciprocal(right)};
+    } else
 #else
-    u128 product = wide::productOf(left, singleReciprocal(right));
-    auto high = std::uint64_t(product >> 64);
-    std::uint64_t estimate = below ? (high << 1) | (std::uint64_t(product) >> 63) : high;
-    std::uint64_t remainder = (left << shift) - estimate * right;  // in [0, 3 right)
-    std::uint64_t steps = (remainder >= right) + (remainder >= 2 * std::uint64_t(right));
-    std::uint64_t quotient = estimate + steps;
-    remainder -= steps * right;
+    if (right != kept.divisor) [[unlikely]]
+        kept = {right, singleReciprocal(right)};
 #endif
+    {
+        u128 product = wide::productOf(left, kept.reciprocal);
+        auto high = std::uint64_t(product >> 64);
+        std::uint64_t estimate = below ? (high << 1) | (std::uint64_t(product) >> 63) : high;
+        remainder = (left << shift) - estimate * right;  // in [0, 3 right)
+        std::uint64_t steps = (remainder >= right) + (remainder >= 2 * std::uint64_t(right));
+        quotient = estimate + steps;
+        remainder -= steps * right;
+    }
     // Rounding up never carries out: the quotient is all ones only by 1.0.
     if (unsigned(exponent - 1) >= unsigned(specialExponent - 1)) [[unlikely]]
         return roundPack(sign, exponent, quotient,
