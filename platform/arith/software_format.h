@@ -293,8 +293,8 @@ inline std::uint64_t singleReciprocal(std::uint32_t divisor) {
 // divides by the same power of ten pass after pass, and the reciprocal
 // depends on the divisor alone. Each thread keeps its own.
 struct KeptReciprocal {
-    std::uint32_t divisor = 0;  // no single's significand is 0
-    std::uint64_t reciprocal = 0;
+    std::uint32_t divisor = 0;    // no single's significand is 0
+    std::uint64_t reciprocal = 0; // 0: not made yet (no reciprocal is 0)
 };
 inline thread_local KeptReciprocal keptReciprocal;
 
@@ -317,17 +317,19 @@ inline WorkingValue divideBySingleCore(bool sign, int leftExponent, std::uint64_
     KeptReciprocal& kept = keptReciprocal;
 #if TARVENOX_HAS_X87
     // A new divisor: the x86-64's own divide takes the 88-bit dividend at
-    // once, faster than making the reciprocal first, which is kept for the
-    // next division by the same divisor.
+    // once, faster than making the reciprocal; the reciprocal is made when
+    // the same divisor comes again (0: not made yet).
     if (right != kept.divisor) [[unlikely]] {
         quotient = divideWide(left >> (64 - shift), left << shift, right, remainder);
-        kept = {right, singleReciprocal(right)};
+        kept = {right, 0};
     } else
 #else
     if (right != kept.divisor) [[unlikely]]
-        kept = {right, singleReciprocal(right)};
+        kept = {right, 0};
 #endif
     {
+        if (kept.reciprocal == 0) [[unlikely]]
+            kept.reciprocal = singleReciprocal(right);
         u128 product = wide::productOf(left, kept.reciprocal);
         auto high = std::uint64_t(product >> 64);
         std::uint64_t estimate = below ? (high << 1) | (std::uint64_t(product) >> 63) : high;
