@@ -43,4 +43,5 @@ inline Comparison compareValues(WorkingValue left, WorkingValue right);
 #include "platform/arith/software_load_store.h"
 #include "platform/arith/software_operations.h"
 #include "platform/arith/software_round_compare.h"
+#include "platform/arith/software_single_forms.h"
 #include "platform/arith/software_square_root.h"
