@@ -213,15 +213,16 @@ std::int16_t roundSingleToInt16(Single value) {
     return sw::roundToInt16(sw::load(value));
 }
 
-// A second single near the first: the same sign and an exponent within 45
-// of it, the edge of an exact sum in the working format (a gap of 39) and
-// of the single range among them; or any single.
+// A second single near the first: an exponent within 45 of it, mostly of
+// the same sign, the edges of an exact sum (a gap of 29 and of 39), of
+// cancellation and of the single range among them; or any single.
 std::uint32_t nearSingle(Random& random, std::uint32_t first) {
     if (random.below(4) == 0) return randomSingle(random);
     const int field = int((first >> 23) & 0xFF) + int(random.below(91)) - 45;
     if (field < 1 || field > 254) return randomSingle(random);
     std::uint32_t fraction = random.below(2) ? std::uint32_t(random.next()) & 0x7FFFFF : random.below(4);
-    return (first & 0x80000000u) | (std::uint32_t(field) << 23) | fraction;
+    const std::uint32_t sign = (first & 0x80000000u) ^ (random.below(4) == 0 ? 0x80000000u : 0u);
+    return sign | (std::uint32_t(field) << 23) | fraction;
 }
 
 // Whole numbers, halves and their neighbours in the int16 range and beyond.

@@ -7,41 +7,29 @@
 // stands for, for the operands that need no rounding before the last step;
 // for any other it answers false and the caller runs the composition.
 // Included by software_unit.h.
+#include <bit>
 #include <cstdint>
 
 #include "platform/arith/software_format.h"
 
 namespace tarvenox::software::format {
 
-// store(add(load(left), right)) for two normal singles of one sign whose
-// exponents lie within 39 of each other: their sum then holds at most 64
-// bits, exact in the working format, so only the store rounds. Not an
-// overflow of the single range either.
+// store(add(load(left), right)) for two normal singles whose exponents lie
+// within 29 of each other, with a normal single as their sum: the sum is then
+// exact in the working format, so only the store rounds it, and exact as a
+// double too, so the processor's own rounding of that double to a single
+// (to nearest, ties to even, as the store) is the stored result.
 [[gnu::always_inline]] inline bool addNormalSingles(std::uint32_t left, std::uint32_t right, std::uint32_t& sum) {
-    if (isSpecialOrTinySingle(left) || isSpecialOrTinySingle(right) || ((left ^ right) >> 31) != 0) [[unlikely]]
-        return false;
     const unsigned leftField = (left >> 23) & 0xFF, rightField = (right >> 23) & 0xFF;
-    const bool rightLarger = rightField > leftField;
-    const unsigned field = rightLarger ? rightField : leftField;
-    const unsigned gap = field - (rightLarger ? leftField : rightField);
-    if (gap > 39) [[unlikely]]
+    if (isSpecialOrTinySingle(left) || isSpecialOrTinySingle(right) || leftField - rightField + 29 > 58) [[unlikely]]
         return false;
-    const std::uint64_t larger = ((rightLarger ? right : left) & 0x7FFFFF) | 0x800000;
-    const std::uint64_t smaller = ((rightLarger ? left : right) & 0x7FFFFF) | 0x800000;
-    // In units of the smaller one's last bit, below 2^64 (a carry out of the
-    // larger one's 24 bits only where the gap is below 24).
-    const std::uint64_t whole = (larger << gap) + smaller;
-    const unsigned carry = unsigned(whole >> (24 + gap));
-    const unsigned shift = gap + carry;  // at least 1
-    const std::uint64_t half = std::uint64_t{1} << (shift - 1);
-    // To nearest, ties to even: 2^23 to 2^24, the last a carry into the
-    // exponent, which the sum of the fields below takes as it comes.
-    const std::uint64_t kept = (whole + (half - 1) + ((whole >> shift) & 1)) >> shift;
-    const std::uint32_t magnitude = ((field + carry - 1) << 23) + std::uint32_t(kept);
-    if ((magnitude >> 23) == 0xFF) [[unlikely]]
+    const double exact = double(std::bit_cast<float>(left)) + double(std::bit_cast<float>(right));
+    const float rounded = float(exact);
+    const auto bits = std::bit_cast<std::uint32_t>(rounded);
+    if (isSpecialOrTinySingle(bits)) [[unlikely]]  // zero, below the normal range, or beyond it
         return false;
-    if ((whole & ((half << 1) - 1)) != 0) raiseFlags(precisionFlag);
-    sum = (left & 0x80000000u) | magnitude;
+    if (double(rounded) != exact) raiseFlags(precisionFlag);
+    sum = bits;
     return true;
 }
 
@@ -59,14 +47,17 @@ namespace tarvenox::software::format {
     return true;
 }
 
-// roundToInt16(load(value)) for a whole single of magnitude 1 to 32767:
-// exact, no flag.
+// roundToInt16(load(value)) for a whole single of magnitude up to 32767 (a
+// zero of either sign among them): exact, no flag. A denormal is no whole
+// number here, so it goes to the composition, which raises its flag.
 [[gnu::always_inline]] inline bool roundWholeSingle(std::uint32_t value, std::int16_t& result) {
-    const unsigned unbiased = ((value >> 23) & 0xFF) - 127;
-    if (unbiased >= 15 || (value << (9 + unbiased)) != 0) [[unlikely]]
+    const auto number = std::bit_cast<float>(value);
+    if (!(number >= -32767.0f && number <= 32767.0f)) [[unlikely]]  // a NaN fails too
         return false;
-    const auto whole = std::int32_t(((value & 0x7FFFFF) | 0x800000) >> (23 - unbiased));
-    result = std::int16_t((value >> 31) != 0 ? -whole : whole);
+    const auto whole = std::int32_t(number);
+    if (float(whole) != number) [[unlikely]]
+        return false;
+    result = std::int16_t(whole);
     return true;
 }
 
