@@ -195,24 +195,6 @@ struct Operation {
     CaseRunner run;
 };
 
-// The program's forms on singles as the checked operations take them: the
-// form where it answers, the unit's composition where it does not.
-Single addStored(Single left, Single right) {
-    std::uint32_t sum;
-    if (sw::format::addNormalSingles(left.bits, right.bits, sum)) return Single{sum};
-    return sw::store(sw::add(sw::load(left), right));
-}
-Comparison compareSingles(Single left, Single right) {
-    Comparison result;
-    if (sw::format::compareNormalSingles(left.bits, right.bits, result)) return result;
-    return sw::compareValues(sw::load(left), sw::load(right));
-}
-std::int16_t roundSingleToInt16(Single value) {
-    std::int16_t result;
-    if (sw::format::roundWholeSingle(value.bits, result)) return result;
-    return sw::roundToInt16(sw::load(value));
-}
-
 // A second single near the first: an exponent within 45 of it, mostly of
 // the same sign, the edges of an exact sum (a gap of 29 and of 39), of
 // cancellation and of the single range among them; or any single.
@@ -290,7 +272,7 @@ const std::vector<Operation>& operations() {
              std::uint32_t left = randomSingle(random);
              std::uint32_t right = nearSingle(random, left);
              sw::statusFlags = 0;
-             Single result = addStored(Single{left}, Single{right});
+             Single result = sw::addStored(Single{left}, Single{right});
              oracle::Outcome loaded = oracle::load(left);
              oracle::Outcome sum = oracle::add(loaded.value, right);
              oracle::StoreOutcome native = oracle::store(sum.value);
@@ -308,7 +290,7 @@ const std::vector<Operation>& operations() {
                                                         : nearSingle(random, left);
              if (random.below(8) == 0) right ^= 0x80000000u;
              sw::statusFlags = 0;
-             Comparison result = compareSingles(Single{left}, Single{right});
+             Comparison result = sw::compareSingles(Single{left}, Single{right});
              oracle::Outcome leftLoaded = oracle::load(left), rightLoaded = oracle::load(right);
              std::uint16_t nativeStatus = oracle::compareStatus(leftLoaded.value, rightLoaded.value) |
                                           leftLoaded.status | rightLoaded.status;
@@ -318,7 +300,7 @@ const std::vector<Operation>& operations() {
          [](Random& random) {
              std::uint32_t operand = roundingSingle(random);
              sw::statusFlags = 0;
-             std::int16_t result = roundSingleToInt16(Single{operand});
+             std::int16_t result = sw::roundSingleToInt16(Single{operand});
              oracle::Outcome loaded = oracle::load(operand);
              oracle::IntegerOutcome native = oracle::roundToInt16(loaded.value);
              std::uint16_t nativeStatus = loaded.status | native.status;

@@ -6,7 +6,7 @@
 // (load, round). Each gives the result and the flags of the composition it
 // stands for, for the operands that need no rounding before the last step;
 // for any other it answers false and the caller runs the composition.
-// Included by software_unit.h.
+// Included by software_unit.h, after the operations it composes.
 #include <bit>
 #include <cstdint>
 
@@ -62,3 +62,25 @@ namespace tarvenox::software::format {
 }
 
 }  // namespace tarvenox::software::format
+
+namespace tarvenox::software {
+
+// The three forms whole, for any operands, with no tests made around them
+// (the checked operations make those: software_checked.h).
+inline Single addStored(Single left, Single right) {
+    std::uint32_t sum;
+    if (format::addNormalSingles(left.bits, right.bits, sum)) return Single{sum};
+    return software::store(software::add(software::load(left), right));
+}
+inline Comparison compareSingles(Single left, Single right) {
+    Comparison result;
+    if (format::compareNormalSingles(left.bits, right.bits, result)) return result;
+    return software::compareValues(software::load(left), software::load(right));
+}
+inline std::int16_t roundSingleToInt16(Single value) {
+    std::int16_t result;
+    if (format::roundWholeSingle(value.bits, result)) return result;
+    return software::roundToInt16(software::load(value));
+}
+
+}  // namespace tarvenox::software
