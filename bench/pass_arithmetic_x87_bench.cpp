@@ -60,11 +60,11 @@ void sinePassSoftware(benchmark::State& state) {
     PerOperation measure(state);
     for (auto _ : state) {
         functionResult = store(sine(multiply(load(sineFactor), piValue)));
-        std::int16_t colourA = roundToInt16(load(slot6));
-        std::int16_t colourB = roundToInt16(load(slot7));
-        testCounter = store(add(load(testCounter), oneValue));
-        testCounter = store(add(load(testCounter), oneValue));
-        if (compareValues(load(testCounter), load(lastCount)) == Comparison::greater) testCounter = Single{};
+        std::int16_t colourA = roundSingleToInt16(slot6);
+        std::int16_t colourB = roundSingleToInt16(slot7);
+        addInto(testCounter, oneValue);
+        addInto(testCounter, oneValue);
+        if (compareSingles(testCounter, lastCount) == Comparison::greater) testCounter = Single{};
         benchmark::DoNotOptimize(colourA);
         benchmark::DoNotOptimize(colourB);
     }
@@ -109,16 +109,15 @@ void sinePassSoftwareUnit(benchmark::State& state) {
         WorkingValue sineValue = software::sine(argument);
         functionResult = software::store(sineValue);
         check();
-        std::int16_t colourA = software::roundToInt16(software::load(slot6));
+        std::int16_t colourA = software::roundSingleToInt16(slot6);
         check();
-        std::int16_t colourB = software::roundToInt16(software::load(slot7));
+        std::int16_t colourB = software::roundSingleToInt16(slot7);
         check();
-        testCounter = software::store(software::add(software::load(testCounter), oneValue));
+        testCounter = software::addStored(testCounter, oneValue);
         check();
-        testCounter = software::store(software::add(software::load(testCounter), oneValue));
+        testCounter = software::addStored(testCounter, oneValue);
         check();
-        WorkingValue right = software::load(lastCount);
-        if (software::compareValues(software::load(testCounter), right) == Comparison::greater) testCounter = Single{};
+        if (software::compareSingles(testCounter, lastCount) == Comparison::greater) testCounter = Single{};
         check();
         benchmark::DoNotOptimize(colourA);
         benchmark::DoNotOptimize(colourB);

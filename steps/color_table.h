@@ -15,6 +15,6 @@ extern std::array<Single, 32> ColorTable;
 // Slot n <- n, in slot order.
 void fillColourTable();
 
-[[gnu::always_inline]] inline std::int16_t colourSlot(int slot) { return roundToInt16(load(ColorTable[slot])); }
+[[gnu::always_inline]] inline std::int16_t colourSlot(int slot) { return roundSingleToInt16(ColorTable[slot]); }
 
 }  // namespace tarvenox

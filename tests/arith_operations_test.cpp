@@ -145,6 +145,39 @@ TEST_P(ArithmeticTest, StoreIntoWritesTheStoredBitsAndKeepsTheVariableOnAnError)
     }
 }
 
+// addInto is storeInto of the sum, the variable kept on an error: the
+// counter's step, the store's rounding, and the operands the software unit
+// leaves to the composition (mixed signs, a zero, a denormal, a gap beyond
+// the working format, a special value).
+TEST_P(ArithmeticTest, AddIntoIsTheStoredSum) {
+    const struct {
+        const char* name;
+        Single variable, addend;
+        std::uint32_t expectedBits;
+        int expectedError;
+    } cases[] = {
+        {"counterStep", single(30001.0f), single(1.0f), bitsOfFloat(30002.0f), 0},
+        {"tieToEvenDown", single(16777216.0f), single(1.0f), bitsOfFloat(16777216.0f), 0},
+        {"tieToEvenUp", single(16777218.0f), single(1.0f), bitsOfFloat(16777220.0f), 0},
+        {"carryIntoTheExponent", single(16777215.0f), single(1.0f), bitsOfFloat(16777216.0f), 0},
+        {"negatives", single(-1.5f), single(-2.25f), bitsOfFloat(-3.75f), 0},
+        {"mixedSigns", single(1.0f), single(-3.0f), bitsOfFloat(-2.0f), 0},
+        {"fromZero", single(0.0f), single(1.0f), bitsOfFloat(1.0f), 0},
+        {"denormals", singleFromBits(0x00000003u), singleFromBits(0x00400000u), 0x00400003u, 0},
+        {"farApart", single(1.0E20f), single(1.0f), bitsOfFloat(1.0E20f), 0},
+        {"overflow", single(3.0E+38f), single(3.0E+38f), 0, overflowError},
+        {"largestPlusItsHalfUnit", singleFromBits(0x7F7FFFFFu), singleFromBits(0x73000000u), 0, overflowError},
+        {"loadedInfinity", singleFromBits(0x7F800000u), single(1.0f), 0, overflowError},
+        {"loadedNaN", single(1.0f), singleFromBits(0x7FC00000u), 0, overflowError},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Single variable = c.variable;
+        EXPECT_EQ(errorOf([&] { addInto(variable, c.addend); }), c.expectedError);
+        EXPECT_EQ(variable.bits, c.expectedError == 0 ? c.expectedBits : c.variable.bits) << std::hex << variable.bits;
+    }
+}
+
 TEST_P(ArithmeticTest, SineAcceptsLargestSingleBelowTwoToThe31) {
     Single result{};
     EXPECT_EQ(errorOf([&] { result = store(sine(load(single(2147483520.0f)))); }), 0);
@@ -178,6 +211,21 @@ TEST_P(ArithmeticTest, RoundToInt16) {
         if (c.expectedError == 0) {
             EXPECT_EQ(result, c.expected);
         }
+        std::int16_t fromSingle = 0;
+        EXPECT_EQ(errorOf([&] { fromSingle = roundSingleToInt16(single(c.value)); }), c.expectedError);
+        if (c.expectedError == 0) {
+            EXPECT_EQ(fromSingle, c.expected);
+        }
+    }
+}
+
+// roundSingleToInt16 of the whole numbers a colour slot holds, and of their
+// neighbours that are not whole.
+TEST_P(ArithmeticTest, RoundSingleToInt16OfWholeNumbers) {
+    for (float value : {0.0f, -0.0f, 1.0f, 6.0f, -7.0f, 31.0f, 16384.0f, 32767.0f, -32767.0f, -32768.0f, 6.5f, 7.5f,
+                        0.75f, 32766.5f}) {
+        SCOPED_TRACE(value);
+        EXPECT_EQ(roundSingleToInt16(single(value)), roundToInt16(load(single(value))));
     }
 }
 
@@ -195,6 +243,25 @@ TEST_P(ArithmeticTest, CompareValues) {
     // The working value is compared before any rounding to a single.
     EXPECT_EQ(compareValues(add(load(single(16777216.0f)), single(1.0f)), load(single(16777216.0f))),
               Comparison::greater);
+}
+
+// compareSingles answers and fails as compareValues of the two loaded.
+TEST_P(ArithmeticTest, CompareSinglesIsTheComparisonOfTheLoaded) {
+    const Single singles[] = {single(0.0f),           single(-0.0f),           single(1.0f),
+                              single(-1.0f),          single(30000.0f),        single(30001.0f),
+                              singleFromBits(0x3F800001u), singleFromBits(0xBF800001u), singleFromBits(0x00000001u),
+                              singleFromBits(0x807FFFFFu), singleFromBits(0x7F7FFFFFu), singleFromBits(0xFF800000u),
+                              singleFromBits(0x7F800000u), singleFromBits(0x7FC00000u), singleFromBits(0x7FA00000u)};
+    for (Single left : singles)
+        for (Single right : singles) {
+            SCOPED_TRACE(::testing::Message() << std::hex << left.bits << " " << right.bits);
+            Comparison expected{}, result{};
+            const int expectedError = errorOf([&] { expected = compareValues(load(left), load(right)); });
+            EXPECT_EQ(errorOf([&] { result = compareSingles(left, right); }), expectedError);
+            if (expectedError == 0) {
+                EXPECT_EQ(result, expected);
+            }
+        }
 }
 
 // Unordered operands (only a loaded special single gives one without an

@@ -195,6 +195,26 @@ struct Operation {
     CaseRunner run;
 };
 
+// A second single near the first: an exponent within 45 of it, mostly of
+// the same sign, the edges of an exact sum (a gap of 29 and of 39), of
+// cancellation and of the single range among them; or any single.
+std::uint32_t nearSingle(Random& random, std::uint32_t first) {
+    if (random.below(4) == 0) return randomSingle(random);
+    const int field = int((first >> 23) & 0xFF) + int(random.below(91)) - 45;
+    if (field < 1 || field > 254) return randomSingle(random);
+    std::uint32_t fraction = random.below(2) ? std::uint32_t(random.next()) & 0x7FFFFF : random.below(4);
+    const std::uint32_t sign = (first & 0x80000000u) ^ (random.below(4) == 0 ? 0x80000000u : 0u);
+    return sign | (std::uint32_t(field) << 23) | fraction;
+}
+
+// Whole numbers, halves and their neighbours in the int16 range and beyond.
+std::uint32_t roundingSingle(Random& random) {
+    if (random.below(4) == 0) return randomSingle(random, false);
+    float value = float(int(random.below(70000)) - 35000) + (random.below(2) ? 0.0f : 0.5f);
+    std::uint32_t bits = singleFromFloat(value).bits;
+    return bits + std::uint32_t(random.below(3)) - 1u;
+}
+
 const std::vector<Operation>& operations() {
     static const std::vector<Operation> table = {
         {"add", singleForm(sw::add, oracle::add)},
@@ -247,6 +267,49 @@ const std::vector<Operation>& operations() {
              Comparison result = sw::compareValues(left, right);
              return compareMismatch(left, right, result, sw::statusFlags, oracle::compareStatus(left, right));
          }},
+        {"addStored",
+         [](Random& random) {
+             std::uint32_t left = randomSingle(random);
+             std::uint32_t right = nearSingle(random, left);
+             sw::statusFlags = 0;
+             Single result = sw::addStored(Single{left}, Single{right});
+             oracle::Outcome loaded = oracle::load(left);
+             oracle::Outcome sum = oracle::add(loaded.value, right);
+             oracle::StoreOutcome native = oracle::store(sum.value);
+             std::uint16_t nativeStatus = loaded.status | sum.status | native.status;
+             if (result.bits == native.bits && sw::statusFlags == nativeStatus) return std::string();
+             char text[96];
+             std::snprintf(text, sizeof text, ": software %08X/%02X native %08X/%02X", result.bits, sw::statusFlags,
+                           native.bits, nativeStatus);
+             return hex(left) + " , " + hex(right) + text;
+         }},
+        {"compareSingles",
+         [](Random& random) {
+             std::uint32_t left = randomSingle(random, false);
+             std::uint32_t right = random.below(4) == 0 ? left + std::uint32_t(random.below(3)) - 1u
+                                                        : nearSingle(random, left);
+             if (random.below(8) == 0) right ^= 0x80000000u;
+             sw::statusFlags = 0;
+             Comparison result = sw::compareSingles(Single{left}, Single{right});
+             oracle::Outcome leftLoaded = oracle::load(left), rightLoaded = oracle::load(right);
+             std::uint16_t nativeStatus = oracle::compareStatus(leftLoaded.value, rightLoaded.value) |
+                                          leftLoaded.status | rightLoaded.status;
+             return compareMismatch(leftLoaded.value, rightLoaded.value, result, sw::statusFlags, nativeStatus);
+         }},
+        {"roundSingleToInt16",
+         [](Random& random) {
+             std::uint32_t operand = roundingSingle(random);
+             sw::statusFlags = 0;
+             std::int16_t result = sw::roundSingleToInt16(Single{operand});
+             oracle::Outcome loaded = oracle::load(operand);
+             oracle::IntegerOutcome native = oracle::roundToInt16(loaded.value);
+             std::uint16_t nativeStatus = loaded.status | native.status;
+             if (result == native.integer && sw::statusFlags == nativeStatus) return std::string();
+             char text[96];
+             std::snprintf(text, sizeof text, ": software %d/%02X native %d/%02X", result, sw::statusFlags,
+                           native.integer, nativeStatus);
+             return hex(operand) + text;
+         }},
     };
     return table;
 }
@@ -283,7 +346,7 @@ TEST_P(SoftwareDifferential, AgreesWithTheX87BitForBit) {
     EXPECT_EQ(failures.load(), 0u) << operation.name << " over " << cases << " cases";
 }
 
-INSTANTIATE_TEST_SUITE_P(Operations, SoftwareDifferential, ::testing::Range<std::size_t>(0, 14),
+INSTANTIATE_TEST_SUITE_P(Operations, SoftwareDifferential, ::testing::Range<std::size_t>(0, operations().size()),
                          [](const auto& info) { return std::string(operations()[info.param].name); });
 
 // The special values against each other and against ordinary ones: the

@@ -71,6 +71,15 @@ namespace {
 [[gnu::always_inline]] inline std::int16_t roundToInt16(WorkingValue value);
 [[gnu::always_inline]] inline WorkingValue int16ToValue(std::int16_t value);
 [[gnu::always_inline]] inline Comparison compareValues(WorkingValue left, WorkingValue right);
+// Steps on the program's variables, each exactly the composition it names
+// (result, flags, errors, and the variable kept on an error); the software
+// unit takes the common operands without forming a working value.
+// storeInto(variable, add(load(variable), addend)):
+[[gnu::always_inline]] inline void addInto(Single& variable, const Single& addend);
+// compareValues(load(left), load(right)):
+[[gnu::always_inline]] inline Comparison compareSingles(const Single& left, const Single& right);
+// roundToInt16(load(value)):
+[[gnu::always_inline]] inline std::int16_t roundSingleToInt16(const Single& value);
 
 #if defined(TARVENOX_UNIT_NATIVE) || defined(TARVENOX_UNIT_SOFTWARE)
 }  // namespace

@@ -78,6 +78,18 @@ namespace {
     return unit::softwareChecked::compareValues(left, right, unit::FailAtCaller{});
 }
 
+[[gnu::always_inline]] inline void addInto(Single& variable, const Single& addend) {
+    variable = unit::softwareChecked::addStored(variable, addend, unit::FailAtCaller{});
+}
+
+[[gnu::always_inline]] inline Comparison compareSingles(const Single& left, const Single& right) {
+    return unit::softwareChecked::compareSingles(left, right, unit::FailAtCaller{});
+}
+
+[[gnu::always_inline]] inline std::int16_t roundSingleToInt16(const Single& value) {
+    return unit::softwareChecked::roundSingleToInt16(value, unit::FailAtCaller{});
+}
+
 }  // namespace
 
 }  // namespace tarvenox

@@ -74,6 +74,20 @@ namespace {
     return unit::nativeCompareValues(unit::nativeOf(left), unit::nativeOf(right));
 }
 
+// The steps on variables: on the x87 the composition is the unit's own
+// instructions.
+[[gnu::always_inline]] inline void addInto(Single& variable, const Single& addend) {
+    storeInto(variable, add(load(variable), addend));
+}
+
+[[gnu::always_inline]] inline Comparison compareSingles(const Single& left, const Single& right) {
+    return compareValues(load(left), load(right));
+}
+
+[[gnu::always_inline]] inline std::int16_t roundSingleToInt16(const Single& value) {
+    return roundToInt16(load(value));
+}
+
 }  // namespace
 
 #else
@@ -191,6 +205,20 @@ namespace {
     if (unit::softwareMode) [[unlikely]]
         return unit::softwareCompareValues(l, r);
     return unit::nativeCompareValues(l, r);
+}
+
+// The steps on variables: on the x87 the composition is the unit's own
+// instructions.
+[[gnu::always_inline]] inline void addInto(Single& variable, const Single& addend) {
+    storeInto(variable, add(load(variable), addend));
+}
+
+[[gnu::always_inline]] inline Comparison compareSingles(const Single& left, const Single& right) {
+    return compareValues(load(left), load(right));
+}
+
+[[gnu::always_inline]] inline std::int16_t roundSingleToInt16(const Single& value) {
+    return roundToInt16(load(value));
 }
 
 #endif

@@ -114,5 +114,38 @@ template <class Fail>
     return result;
 }
 
+// The program's forms on singles (software_single_forms.h): each the
+// composition it stands for, with the same tests; the composition itself for
+// the operands the form leaves.
+template <class Fail>
+[[gnu::always_inline]] inline Single addStored(Single left, Single right, Fail fail) {
+    std::uint32_t sum;
+    if (software::format::addNormalSingles(left.bits, right.bits, sum)) [[likely]] {
+        testStatus(fail);
+        return Single{sum};
+    }
+    return store(software::add(software::load(left), right), fail);
+}
+
+template <class Fail>
+[[gnu::always_inline]] inline Comparison compareSingles(Single left, Single right, Fail fail) {
+    Comparison result;
+    if (software::format::compareNormalSingles(left.bits, right.bits, result)) [[likely]] {
+        testStatus(fail);
+        return result;
+    }
+    return compareValues(software::load(left), software::load(right), fail);
+}
+
+template <class Fail>
+[[gnu::always_inline]] inline std::int16_t roundSingleToInt16(Single value, Fail fail) {
+    std::int16_t result;
+    if (software::format::roundWholeSingle(value.bits, result)) [[likely]] {
+        testStatus(fail);
+        return result;
+    }
+    return roundToInt16(software::load(value), fail);
+}
+
 }  // namespace softwareChecked
 }  // namespace tarvenox::unit

@@ -37,10 +37,17 @@ WorkingValue floorValue(WorkingValue value);
 inline std::int16_t roundToInt16(WorkingValue value);
 WorkingValue int16ToValue(std::int16_t value);
 inline Comparison compareValues(WorkingValue left, WorkingValue right);
+// The program's steps on singles, each exactly its composition:
+// store(add(load(left), right)), compareValues(load(left), load(right)),
+// roundToInt16(load(value)).
+inline Single addStored(Single left, Single right);
+inline Comparison compareSingles(Single left, Single right);
+inline std::int16_t roundSingleToInt16(Single value);
 
 }  // namespace tarvenox::software
 
 #include "platform/arith/software_load_store.h"
 #include "platform/arith/software_operations.h"
 #include "platform/arith/software_round_compare.h"
+#include "platform/arith/software_single_forms.h"
 #include "platform/arith/software_square_root.h"
