@@ -4,8 +4,8 @@
 //   node sine_bench.js PAGE_FOLDER NATIVE_PROGRAM [ROUNDS] [OTHER_PAGE_FOLDER...]
 // Both sides are timed the same way: the program's own report, its sine
 // loop's nanoseconds (loopNanoseconds, the clock read just around the timed
-// loop) over its 15,001 passes. Each round loads the page afresh (its own
-// browser context, so no compiled code is kept between loads) and runs the
+// loop) over its 15,001 passes. Each round loads the page in a browser of
+// its own (no compiled code is kept from an earlier load) and runs the
 // measurement four times: the first run is what a visitor's first Return
 // gives, the median of the other three the round's figure; then the native
 // program does the same four runs in one process. Before each run the
@@ -77,9 +77,11 @@ async function spinAndReturn(page) {
   }, spinMs);
 }
 
-async function pageRuns(browser, server) {
-  const context = await browser.createBrowserContext();
-  const page = await context.newPage();
+async function pageRuns(server) {
+  const args = ['--disable-background-networking', '--disable-component-update', '--no-first-run', '--disable-gpu'];
+  if (process.getuid() === 0) args.push('--no-sandbox');
+  const browser = await puppeteer.launch({ executablePath: '/usr/bin/chromium', headless: true, args });
+  const page = await browser.newPage();
   await page.goto(`http://127.0.0.1:${server.address().port}/index.html`);
   await page.waitForFunction(() => window.tarvenoxPage.frames > 0 && window.tarvenoxPage.state === 'running', { timeout: deadlineMs });
   const isolated = await page.evaluate(() => {
@@ -104,7 +106,7 @@ async function pageRuns(browser, server) {
     await page.waitForFunction((n) => window.tarvenoxPage.report.trim().split('\n').filter((l) => l).length === n, { timeout: deadlineMs }, 2 * run);
   }
   const runs = sineLoops(await page.evaluate(() => window.tarvenoxPage.report));
-  await context.close();
+  await browser.close();
   return { runs, ...isolated };
 }
 
@@ -115,15 +117,12 @@ const median = (list) => {
 
 (async () => {
   const servers = await Promise.all(folders.map(serve));
-  const args = ['--disable-background-networking', '--disable-component-update', '--no-first-run', '--disable-gpu'];
-  if (process.getuid() === 0) args.push('--no-sandbox');
-  const browser = await puppeteer.launch({ executablePath: '/usr/bin/chromium', headless: true, args });
   const first = folders.map(() => []), warm = folders.map(() => []), native = [];
   let clock = null;
   for (let round = 1; round <= rounds; round++) {
     const cells = [];
     for (let f = 0; f < folders.length; f++) {
-      const result = await pageRuns(browser, servers[f]);
+      const result = await pageRuns(servers[f]);
       if (!result.isolated) throw new Error('the page is not cross-origin isolated: its clock is coarse');
       clock = result.stepUs;
       first[f].push(result.runs[0]);
@@ -136,7 +135,6 @@ const median = (list) => {
     const ratios = warm.map((list) => (list[list.length - 1] / nativeSine).toFixed(2)).join(' / ');
     console.log(`round ${round}: ${cells.join(', ')}; native ${nativeSine.toFixed(1)} ns; ratio ${ratios}`);
   }
-  await browser.close();
   servers.forEach((s) => s.close());
   console.log(`the page's clock: steps of ${clock.toFixed(1)} us (${(clock * 1000 / 15001).toFixed(2)} ns a pass over a loop)`);
   for (let f = 0; f < folders.length; f++) {
