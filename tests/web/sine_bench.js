@@ -119,21 +119,30 @@ const median = (list) => {
   const servers = await Promise.all(folders.map(serve));
   const first = folders.map(() => []), warm = folders.map(() => []), native = [];
   let clock = null;
+  // Each round takes the sides in a turned order, so that no side always
+  // follows the same one.
+  const sides = [-1, ...folders.keys()];
   for (let round = 1; round <= rounds; round++) {
     const cells = [];
-    for (let f = 0; f < folders.length; f++) {
+    let nativeSine = 0;
+    for (let i = 0; i < sides.length; i++) {
+      const f = sides[(i + round - 1) % sides.length];
+      if (f < 0) {
+        nativeSine = median(nativeRuns().slice(1));
+        continue;
+      }
       const result = await pageRuns(servers[f]);
       if (!result.isolated) throw new Error('the page is not cross-origin isolated: its clock is coarse');
       clock = result.stepUs;
       first[f].push(result.runs[0]);
-      const warmRun = median(result.runs.slice(1));
-      warm[f].push(warmRun);
-      cells.push(`${path.basename(path.resolve(folders[f], '..'))}: chromium ${warmRun.toFixed(1)} ns (first run ${result.runs[0].toFixed(0)} ns)`);
+      warm[f].push(median(result.runs.slice(1)));
     }
-    const nativeSine = median(nativeRuns().slice(1));
     native.push(nativeSine);
-    const ratios = warm.map((list) => (list[list.length - 1] / nativeSine).toFixed(2)).join(' / ');
-    console.log(`round ${round}: ${cells.join(', ')}; native ${nativeSine.toFixed(1)} ns; ratio ${ratios}`);
+    for (let f = 0; f < folders.length; f++) {
+      const page = warm[f][round - 1];
+      cells.push(`${path.basename(path.resolve(folders[f], '..'))}: chromium ${page.toFixed(1)} ns (first run ${first[f][round - 1].toFixed(0)} ns) ratio ${(page / nativeSine).toFixed(2)}`);
+    }
+    console.log(`round ${round}: native ${nativeSine.toFixed(1)} ns; ${cells.join('; ')}`);
   }
   servers.forEach((s) => s.close());
   console.log(`the page's clock: steps of ${clock.toFixed(1)} us (${(clock * 1000 / 15001).toFixed(2)} ns a pass over a loop)`);
