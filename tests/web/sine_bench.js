@@ -14,8 +14,9 @@
 // The page is served cross-origin isolated, so its clock moves in steps of
 // microseconds, not the 100 us it has otherwise.
 // NATIVE_CPUS: a taskset list for the native program (pin chromium by
-// starting this under taskset). Prints each round, the medians and the
-// ratio of the later runs (goal: <= 1.35).
+// starting this under taskset). Prints each round, then for each page the
+// medians of the rounds and their ratio (goal: <= 1.35), the best of each
+// side and theirs, and the median first run.
 'use strict';
 const { execFileSync } = require('child_process');
 const fs = require('fs');
@@ -146,8 +147,11 @@ const median = (list) => {
   }
   servers.forEach((s) => s.close());
   console.log(`the page's clock: steps of ${clock.toFixed(1)} us (${(clock * 1000 / 15001).toFixed(2)} ns a pass over a loop)`);
+  // The median of the rounds, and beside it the best: on a shared machine a
+  // whole process now and then runs slower, which the best leaves out.
+  const nat = median(native), natBest = Math.min(...native);
   for (let f = 0; f < folders.length; f++) {
-    const page = median(warm[f]), nat = median(native);
-    console.log(`${folders[f]}: sine pass, software unit, median of ${rounds}: chromium ${page.toFixed(1)} ns, native ${nat.toFixed(1)} ns, ratio ${(page / nat).toFixed(2)} (goal <= 1.35); first run ${median(first[f]).toFixed(0)} ns (${(median(first[f]) / nat).toFixed(2)} x native)`);
+    const page = median(warm[f]), best = Math.min(...warm[f]), firstRun = median(first[f]);
+    console.log(`${folders[f]}: sine pass, software unit, ${rounds} rounds: chromium ${page.toFixed(1)} ns, native ${nat.toFixed(1)} ns, ratio ${(page / nat).toFixed(2)} (goal <= 1.35); best of each ${best.toFixed(1)} / ${natBest.toFixed(1)} ns, ratio ${(best / natBest).toFixed(2)}; first run ${firstRun.toFixed(0)} ns (${(firstRun / nat).toFixed(2)} x native)`);
   }
 })().catch((error) => { console.error(error); process.exit(1); });
