@@ -42,14 +42,16 @@ inline WorkingValue plus(WorkingValue a, WorkingValue b) { return addValues(a, b
 #endif
 
 // The polynomials on the general steps: any operands, every status bit.
-WorkingValue sinePolynomialSteps(WorkingValue r) {
+// Rare, and out of line: the common path stays small (in the page, small
+// enough to be optimised within a test's first run).
+[[gnu::noinline, gnu::cold]] WorkingValue sinePolynomialSteps(WorkingValue r) {
     WorkingValue z = times(r, r);
     WorkingValue t = sineCoefficients[6];
     for (int k = 5; k >= 0; --k) t = plus(times(t, z), sineCoefficients[k]);
     return plus(r, times(times(t, z), r));
 }
 
-WorkingValue cosinePolynomialSteps(WorkingValue r) {
+[[gnu::noinline, gnu::cold]] WorkingValue cosinePolynomialSteps(WorkingValue r) {
     WorkingValue z = times(r, r);
     WorkingValue v = cosineCoefficients[6];
     for (int k = 5; k >= 0; --k) v = plus(times(v, z), cosineCoefficients[k]);
@@ -141,7 +143,13 @@ constexpr Normal normalOf(WorkingValue v) { return Normal{v.significand, biasedE
 template <const WorkingValue (&coefficients)[7]>
 [[gnu::always_inline]] inline Normal hornerSteps(Normal z, Chain& chain) {
     Normal t = normalOf(coefficients[6]);
+#if defined(__wasm__)
+    // Rolled in the page: a sixth of the code, which the browser optimises
+    // within a test's first run and keeps in fewer registers.
+#pragma clang loop unroll(disable)
+#else
 #pragma GCC unroll 6
+#endif
     for (int k = 5; k >= 0; --k) t = plus(times(t, z, chain), normalOf(coefficients[k]), chain);
     return t;
 }
@@ -185,18 +193,9 @@ bool belowQuarterPi(WorkingValue magnitude) {
            (magnitude.signExponent == quarterPi.signExponent && magnitude.significand < quarterPi.significand);
 }
 
-}  // namespace
-
-WorkingValue sine(WorkingValue radians) {
-    if (isNaN(radians)) return propagateNaN(radians);
-    if (isInfinity(radians)) {
-        statusFlags |= invalidFlag;
-        return defaultNaN();
-    }
-    if (isZero(radians)) return radians;
-    WorkingValue magnitude = makeWorkingValue(radians.signExponent & 0x7FFF, radians.significand);
-    if (belowQuarterPi(magnitude)) return sinePolynomial(radians);
-
+// An argument of pi/4 or more, reduced first; out of line, for the same
+// reason as the general steps.
+[[gnu::noinline]] WorkingValue reducedSine(WorkingValue radians) {
     // |x| = N x 2^-64 and pi/4 = P x 2^-64 with N = significand x 2^(e+1),
     // 0 <= e + 1 <= 31: one integer division gives the exact remainder and
     // the octant, as the unit's partial remainder would.
@@ -215,6 +214,20 @@ WorkingValue sine(WorkingValue radians) {
     bool negative = signOf(radians) != (octant >= 4);
     if (negative && !isZero(result)) result.signExponent ^= 0x8000;
     return result;
+}
+
+}  // namespace
+
+WorkingValue sine(WorkingValue radians) {
+    if (isNaN(radians)) return propagateNaN(radians);
+    if (isInfinity(radians)) {
+        statusFlags |= invalidFlag;
+        return defaultNaN();
+    }
+    if (isZero(radians)) return radians;
+    WorkingValue magnitude = makeWorkingValue(radians.signExponent & 0x7FFF, radians.significand);
+    if (belowQuarterPi(magnitude)) return sinePolynomial(radians);
+    return reducedSine(radians);
 }
 
 }  // namespace tarvenox::software
