@@ -40,6 +40,13 @@ namespace {
 
 using bench::PerOperation;
 
+// Keeps a chain's last value alive without taking its address: with its
+// address taken the compiler keeps the value in memory for the whole loop,
+// a store and a load in every step that the x87's chains do not have.
+[[gnu::always_inline]] inline void keepValue(WorkingValue x) {
+    asm volatile("" : : "r"(x.significand), "r"(x.signExponent));
+}
+
 // Pairs whose product stays near 1, so a chain runs for ever on full
 // significands: 3 x 0.33333334 and 1.0000001 x 0.9999999.
 Single three = singleFromBits(0x40400000u);
@@ -145,7 +152,7 @@ void softwareLatency(benchmark::State& state) {
         for (int i = 0; i < stepsPerIteration; ++i) x = softwarePair<operation>(x);
     }
     measure.finish(stepsPerIteration * operandsOf(operation).perPair);
-    benchmark::DoNotOptimize(x);
+    keepValue(x);
 }
 
 template <Operation operation>
@@ -161,10 +168,10 @@ void softwareThroughput(benchmark::State& state) {
         }
     }
     measure.finish(4 * stepsPerIteration * operandsOf(operation).perPair);
-    benchmark::DoNotOptimize(v0);
-    benchmark::DoNotOptimize(v1);
-    benchmark::DoNotOptimize(v2);
-    benchmark::DoNotOptimize(v3);
+    keepValue(v0);
+    keepValue(v1);
+    keepValue(v2);
+    keepValue(v3);
 }
 
 #define OPERATION_BENCHMARKS(name, operation)                                       \
@@ -280,7 +287,7 @@ void softwareStreamLatency(benchmark::State& state) {
             x = softwareStep<operation>(t.left[i] | (std::uint32_t(x.significand) & wait), t.right[i]);
     }
     measure.finish(streamSize);
-    benchmark::DoNotOptimize(x);
+    keepValue(x);
 }
 
 #define STREAM_BENCHMARKS(name, operation)                                                \
@@ -336,7 +343,7 @@ void softFloatStreamLatency(benchmark::State& state) {
             z = softFloatStep(t.left[i] | (std::uint32_t(z.signif) & wait), t.right[i]);
     }
     measure.finish(streamSize);
-    benchmark::DoNotOptimize(z);
+    asm volatile("" : : "r"(z.signif), "r"(z.signExp));  // as keepValue
 }
 BENCHMARK(softFloatStreamLatency)->Name("divide, varying/latency/softfloat");
 BENCHMARK(softFloatStreamThroughput)->Name("divide, varying/throughput/softfloat");
@@ -371,7 +378,7 @@ void softwareMultiplyValuesLatency(benchmark::State& state) {
         for (int i = 0; i < stepsPerIteration; ++i) x = software::multiplyValues(software::multiplyValues(x, a), b);
     }
     measure.finish(2 * stepsPerIteration);
-    benchmark::DoNotOptimize(x);
+    keepValue(x);
 }
 void x87AddValuesLatency(benchmark::State& state) {
     selectArithmeticMode(ArithmeticMode::coprocessor);
@@ -398,7 +405,7 @@ void softwareAddValuesLatency(benchmark::State& state) {
         for (int i = 0; i < stepsPerIteration; ++i) x = software::subtractValues(software::addValues(x, a), a);
     }
     measure.finish(2 * stepsPerIteration);
-    benchmark::DoNotOptimize(x);
+    keepValue(x);
 }
 BENCHMARK(x87MultiplyValuesLatency)->Name("multiplyValues/latency/x87");
 BENCHMARK(softwareMultiplyValuesLatency)->Name("multiplyValues/latency/software");
