@@ -337,9 +337,8 @@ inline WorkingValue divideBySingleCore(bool sign, int leftExponent, std::uint64_
     std::uint64_t low;
     asm("mulq %[reciprocal]\n\t"
         "mov %%rdx, %[estimate]\n\t"
-        "add %%rdx, %%rdx\n\t"
-        "shr $63, %%rax\n\t"
-        "or %%rax, %%rdx\n\t"
+        "add %%rax, %%rax\n\t"  // the low half's top bit into the carry,
+        "adc %%rdx, %%rdx\n\t"  // then under the doubled high half
         "test %[below], %[below]\n\t"
         "cmovnz %%rdx, %[estimate]"
         : [estimate] "=&r"(estimate), "=a"(low)
@@ -366,8 +365,20 @@ inline WorkingValue divideBySingleCore(bool sign, int leftExponent, std::uint64_
     // divisor below the remainder. Rounding up never carries out: the
     // quotient is all ones only by 1.0.
     std::uint64_t half = right >> 1;  // no remainder is exactly half a divisor
-    std::uint64_t quotient = estimate + (remainder > half) + (remainder > half + right) +
-                             (remainder > half + 2 * std::uint64_t(right));
+    std::uint64_t quotient = estimate;
+#if defined(__x86_64__)
+    // Each comparison's carry added in turn: the compiler's own form makes
+    // a byte of one and widens it first, a step more after the remainder.
+    asm("cmp %[remainder], %[half1]\n\tadc $0, %[quotient]\n\t"
+        "cmp %[remainder], %[half3]\n\tadc $0, %[quotient]\n\t"
+        "cmp %[remainder], %[half5]\n\tadc $0, %[quotient]"
+        : [quotient] "+r"(quotient)
+        : [remainder] "r"(remainder), [half1] "r"(half), [half3] "r"(half + right),
+          [half5] "r"(half + 2 * std::uint64_t(right))
+        : "cc");
+#else
+    quotient += (remainder > half) + (remainder > half + right) + (remainder > half + 2 * std::uint64_t(right));
+#endif
     return pack(sign, exponent, quotient);
 }
 
