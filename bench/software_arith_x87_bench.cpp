@@ -29,10 +29,23 @@
 #include "platform/arith/unit_choice.h"
 #include "ratio_reporter.h"
 
+#if TARVENOX_SOFTFLOAT
+extern "C" {
+#include <softfloat.h>
+}
+#endif
+
 namespace tarvenox {
 namespace {
 
 using bench::PerOperation;
+
+// Keeps a chain's last value alive without taking its address: with its
+// address taken the compiler keeps the value in memory for the whole loop,
+// a store and a load in every step that the x87's chains do not have.
+[[gnu::always_inline]] inline void keepValue(WorkingValue x) {
+    asm volatile("" : : "r"(x.significand), "r"(x.signExponent));
+}
 
 // Pairs whose product stays near 1, so a chain runs for ever on full
 // significands: 3 x 0.33333334 and 1.0000001 x 0.9999999.
@@ -139,7 +152,7 @@ void softwareLatency(benchmark::State& state) {
         for (int i = 0; i < stepsPerIteration; ++i) x = softwarePair<operation>(x);
     }
     measure.finish(stepsPerIteration * operandsOf(operation).perPair);
-    benchmark::DoNotOptimize(x);
+    keepValue(x);
 }
 
 template <Operation operation>
@@ -155,10 +168,10 @@ void softwareThroughput(benchmark::State& state) {
         }
     }
     measure.finish(4 * stepsPerIteration * operandsOf(operation).perPair);
-    benchmark::DoNotOptimize(v0);
-    benchmark::DoNotOptimize(v1);
-    benchmark::DoNotOptimize(v2);
-    benchmark::DoNotOptimize(v3);
+    keepValue(v0);
+    keepValue(v1);
+    keepValue(v2);
+    keepValue(v3);
 }
 
 #define OPERATION_BENCHMARKS(name, operation)                                       \
@@ -274,7 +287,7 @@ void softwareStreamLatency(benchmark::State& state) {
             x = softwareStep<operation>(t.left[i] | (std::uint32_t(x.significand) & wait), t.right[i]);
     }
     measure.finish(streamSize);
-    benchmark::DoNotOptimize(x);
+    keepValue(x);
 }
 
 #define STREAM_BENCHMARKS(name, operation)                                                \
@@ -285,6 +298,56 @@ void softwareStreamLatency(benchmark::State& state) {
 
 STREAM_BENCHMARKS("multiply, varying", multiply);
 STREAM_BENCHMARKS("divide, varying", divide);
+
+#if TARVENOX_SOFTFLOAT
+// The same stream through SoftFloat's extF80_div (configured with
+// TARVENOX_SOFTFLOAT_LIBRARY): each single widened by f32_to_extF80, as
+// load and the divide's operand widen it here. Before timing, every
+// quotient must equal the software unit's, bit for bit.
+[[gnu::always_inline]] inline extFloat80_t softFloatStep(std::uint32_t left, std::uint32_t right) {
+    return extF80_div(f32_to_extF80(float32_t{left}), f32_to_extF80(float32_t{right}));
+}
+bool softFloatAgrees(benchmark::State& state) {
+    const Streams& t = streams();
+    for (int i = 0; i < streamSize; ++i) {
+        const extFloat80_t theirs = softFloatStep(t.left[i], t.right[i]);
+        const WorkingValue ours = softwareStep<Operation::divide>(t.left[i], t.right[i]);
+        if (theirs.signif != ours.significand || theirs.signExp != ours.signExponent) {
+            state.SkipWithError("SoftFloat's quotient differs from the software unit's");
+            return false;
+        }
+    }
+    return true;
+}
+void softFloatStreamThroughput(benchmark::State& state) {
+    if (!softFloatAgrees(state)) return;
+    const Streams& t = streams();
+    PerOperation measure(state);
+    for (auto _ : state) {
+        for (int i = 0; i < streamSize; ++i) {
+            extFloat80_t z = softFloatStep(t.left[i], t.right[i]);
+            benchmark::DoNotOptimize(z);
+        }
+    }
+    measure.finish(streamSize);
+}
+void softFloatStreamLatency(benchmark::State& state) {
+    if (!softFloatAgrees(state)) return;
+    const Streams& t = streams();
+    std::uint32_t wait = 0;
+    asm volatile("" : "+r"(wait));
+    extFloat80_t z = f32_to_extF80(float32_t{t.left[0]});
+    PerOperation measure(state);
+    for (auto _ : state) {
+        for (int i = 0; i < streamSize; ++i)
+            z = softFloatStep(t.left[i] | (std::uint32_t(z.signif) & wait), t.right[i]);
+    }
+    measure.finish(streamSize);
+    asm volatile("" : : "r"(z.signif), "r"(z.signExp));  // as keepValue
+}
+BENCHMARK(softFloatStreamLatency)->Name("divide, varying/latency/softfloat");
+BENCHMARK(softFloatStreamThroughput)->Name("divide, varying/throughput/softfloat");
+#endif
 
 // ---- The general forms on two working values (the sine's steps) ----
 
@@ -315,7 +378,7 @@ void softwareMultiplyValuesLatency(benchmark::State& state) {
         for (int i = 0; i < stepsPerIteration; ++i) x = software::multiplyValues(software::multiplyValues(x, a), b);
     }
     measure.finish(2 * stepsPerIteration);
-    benchmark::DoNotOptimize(x);
+    keepValue(x);
 }
 void x87AddValuesLatency(benchmark::State& state) {
     selectArithmeticMode(ArithmeticMode::coprocessor);
@@ -342,7 +405,7 @@ void softwareAddValuesLatency(benchmark::State& state) {
         for (int i = 0; i < stepsPerIteration; ++i) x = software::subtractValues(software::addValues(x, a), a);
     }
     measure.finish(2 * stepsPerIteration);
-    benchmark::DoNotOptimize(x);
+    keepValue(x);
 }
 BENCHMARK(x87MultiplyValuesLatency)->Name("multiplyValues/latency/x87");
 BENCHMARK(softwareMultiplyValuesLatency)->Name("multiplyValues/latency/software");
@@ -397,6 +460,20 @@ void summary(const bench::Figures& figures) {
             const double x = figure(native->second), s = figure(software->second);
             std::printf("%-20s %-11s %10.2f %10.2f %8.2f\n", operation, kind, x, s, x > 0 ? s / x : 0);
         }
+    }
+    bool heading = false;
+    for (const char* kind : {"latency", "throughput"}) {
+        const std::string base = std::string("divide, varying/") + kind + "/";
+        const auto theirs = figures.find(base + "softfloat");
+        const auto software = figures.find(base + "software");
+        if (theirs == figures.end() || software == figures.end()) continue;
+        if (!heading)
+            std::printf("\nSoftFloat 3e beside the software unit, the same stream (%s per operation)\n%-20s %-11s "
+                        "%10s %10s %8s\n",
+                        cycles ? "cycles" : "ns", "operation", "kind", "SoftFloat", "software", "ratio");
+        heading = true;
+        const double f = figure(theirs->second), s = figure(software->second);
+        std::printf("%-20s %-11s %10.2f %10.2f %8.2f\n", "divide, varying", kind, f, s, f > 0 ? s / f : 0);
     }
 }
 

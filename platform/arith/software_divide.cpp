@@ -31,6 +31,10 @@ WorkingValue format::divideSpecial(WorkingValue left, WorkingValue right) {
     return divideCore(sign, a.exponent, a.significand, b.exponent, b.significand);
 }
 
+void format::raisePrecisionUnlessWhole(std::uint64_t remainder, std::uint32_t divisor) {
+    if (remainder != 0 && remainder != divisor && remainder != 2 * std::uint64_t(divisor)) statusFlags |= precisionFlag;
+}
+
 WorkingValue divideValues(WorkingValue left, WorkingValue right) {
     if (ordinary(left) && ordinary(right)) [[likely]]
         return divideCore(signOf(left) != signOf(right), biasedExponentOf(left), left.significand,

@@ -85,7 +85,8 @@ struct SingleFields {
 };
 inline SingleFields normalSingleFields(std::uint32_t bits) {
     return SingleFields{(bits >> 31) != 0, int((bits >> 23) & 0xFF) - 127 + exponentBias,
-                        (std::uint64_t(bits & 0x7FFFFF) | 0x800000) << 40};
+                        // The exponent's lowest bit lands on the leading bit, set anyway.
+                        (std::uint64_t(bits) << 40) | leadingBit};
 }
 // Exponent field 0 or 0xFF, in one test: the field plus one is then 0 or 1.
 inline bool isSpecialOrTinySingle(std::uint32_t bits) { return (((bits >> 23) + 1) & 0xFF) < 2; }
@@ -273,13 +274,18 @@ inline WorkingValue divideCore(bool sign, int leftExponent, std::uint64_t left, 
     return roundPack(sign, exponent, quotient, extra);
 }
 
-// floor((2^87 - 1) / divisor) for a single's 24-bit significand, exactly,
-// without a 64-bit division: 2^85 / divisor from the double division (good
-// to about 52 bits, and correctly rounded on every processor built for), a
-// Newton step in 64-bit integers (within one of the true value), then one
-// check on what is left of 2^87 - 1 either way. It depends on the divisor
-// alone, so it runs beside the dividend's work.
+// floor((2^87 - 1) / divisor) for a single's 24-bit significand, exactly.
+// It depends on the divisor alone, so it runs beside the dividend's work.
 inline std::uint64_t singleReciprocal(std::uint32_t divisor) {
+#if defined(__x86_64__)
+    // The x86-64's own divide: fewer steps in flight than the double's.
+    std::uint64_t remainder;
+    return divideWide((1ull << 23) - 1, ~0ull, divisor, remainder);
+#else
+    // Without a 64-bit division: 2^85 / divisor from the double division
+    // (good to about 52 bits, and correctly rounded on every processor
+    // built for), a Newton step in 64-bit integers (within one of the true
+    // value), then one check on what is left of 2^87 - 1 either way.
     auto first = truncatedOf(0x1p85 / double(divisor)) - 1;  // below 2^62: four times it fits
     auto scaled = std::uint64_t(first) << 2;
     auto error = std::int64_t(0 - scaled * divisor);  // 2^87 - scaled x divisor, below 2^36 in size
@@ -287,6 +293,7 @@ inline std::uint64_t singleReciprocal(std::uint32_t divisor) {
     std::uint64_t reciprocal = scaled + std::uint64_t((error * (first >> 35)) >> 50);
     auto left = std::int64_t(~0ull - reciprocal * divisor);  // 2^87 - 1 - reciprocal x divisor
     return reciprocal + (left >= std::int64_t(divisor)) - (left < 0);
+#endif
 }
 
 // The reciprocal of the last single divisor, kept: the number output
@@ -294,16 +301,22 @@ inline std::uint64_t singleReciprocal(std::uint32_t divisor) {
 // depends on the divisor alone. Each thread keeps its own.
 struct KeptReciprocal {
     std::uint32_t divisor = 0;    // no single's significand is 0
-    std::uint64_t reciprocal = 0; // 0: not made yet (no reciprocal is 0)
+    std::uint64_t reciprocal = 0;
 };
 inline thread_local KeptReciprocal keptReciprocal;
 
+// The precision bit, unless remainder is 0, divisor or twice it (the
+// division by a single: its remainder lies below three divisors).
+void raisePrecisionUnlessWhole(std::uint64_t remainder, std::uint32_t divisor);
+
 // divideCore for a divisor of 24 significant bits (a single's), with no
-// 128 / 64-bit division: the quotient from the reciprocal's high product is
-// the true one or up to two below, and the remainder, small enough to be
-// exact modulo 2^64, makes it exact. No exact half occurs (the dividend
-// holds more factors of two than half the divisor), so the remainder
-// against half the divisor decides alone.
+// 128 / 64-bit division on the dividend: the quotient from the reciprocal's
+// high product is the true one or up to two below, and the remainder, small
+// enough to be exact modulo 2^64, makes it exact. The dividend's path is
+// the product, one multiply back and comparisons of the remainder with
+// multiples of half the divisor, which depend on the divisor alone. No
+// exact half occurs (the dividend holds more factors of two than half the
+// divisor), so the remainder against half the divisor decides alone.
 [[gnu::always_inline]]
 inline WorkingValue divideBySingleCore(bool sign, int leftExponent, std::uint64_t left, int rightExponent,
                                        std::uint32_t right) {
@@ -312,38 +325,60 @@ inline WorkingValue divideBySingleCore(bool sign, int leftExponent, std::uint64_
     bool below = left < (std::uint64_t(right) << 40);
     int shift = 23 + below;
     exponent -= below;
-    std::uint64_t quotient;
-    std::uint64_t remainder;
     KeptReciprocal& kept = keptReciprocal;
-#if TARVENOX_HAS_X87
-    // A new divisor: the x86-64's own divide takes the 88-bit dividend at
-    // once, faster than making the reciprocal; the reciprocal is made when
-    // the same divisor comes again (0: not made yet).
-    if (right != kept.divisor) [[unlikely]] {
-        quotient = divideWide(left >> (64 - shift), left << shift, right, remainder);
-        kept = {right, 0};
-    } else
-#else
     if (right != kept.divisor) [[unlikely]]
-        kept = {right, 0};
+        kept = {right, singleReciprocal(right)};
+    // The reciprocal's high product, one more bit of it when the dividend
+    // lies below, chosen without a branch (it goes either way at random).
+#if defined(__x86_64__)
+    // In asm: the compiler's own form sends the product's halves through
+    // the stack.
+    std::uint64_t estimate;
+    std::uint64_t low;
+    asm("mulq %[reciprocal]\n\t"
+        "mov %%rdx, %[estimate]\n\t"
+        "add %%rax, %%rax\n\t"  // the low half's top bit into the carry,
+        "adc %%rdx, %%rdx\n\t"  // then under the doubled high half
+        "test %[below], %[below]\n\t"
+        "cmovnz %%rdx, %[estimate]"
+        : [estimate] "=&r"(estimate), "=a"(low)
+        : "a"(left), [reciprocal] "rm"(kept.reciprocal), [below] "r"(std::uint32_t(below))
+        : "rdx", "cc");
+#else
+    u128 product = wide::productOf(left, kept.reciprocal);
+    auto high = std::uint64_t(product >> 64);
+    std::uint64_t once = (high << 1) | (std::uint64_t(product) >> 63);
+    std::uint64_t estimate = below ? once : high;
 #endif
-    {
-        if (kept.reciprocal == 0) [[unlikely]]
-            kept.reciprocal = singleReciprocal(right);
-        u128 product = wide::productOf(left, kept.reciprocal);
-        auto high = std::uint64_t(product >> 64);
-        std::uint64_t estimate = below ? (high << 1) | (std::uint64_t(product) >> 63) : high;
-        remainder = (left << shift) - estimate * right;  // in [0, 3 right)
+    std::uint64_t remainder = (left << shift) - estimate * right;  // in [0, 3 right)
+    if (unsigned(exponent - 1) >= unsigned(specialExponent - 1)) [[unlikely]] {
         std::uint64_t steps = (remainder >= right) + (remainder >= 2 * std::uint64_t(right));
-        quotient = estimate + steps;
         remainder -= steps * right;
-    }
-    // Rounding up never carries out: the quotient is all ones only by 1.0.
-    if (unsigned(exponent - 1) >= unsigned(specialExponent - 1)) [[unlikely]]
-        return roundPack(sign, exponent, quotient,
+        return roundPack(sign, exponent, estimate + steps,
                          (std::uint64_t((remainder << 1) > right) << 63) | (remainder != 0));
-    if (remainder != 0) raiseFlags(precisionFlag);
-    if ((remainder << 1) > right) ++quotient;
+    }
+    // Inexact unless the remainder is a whole multiple of the divisor; the
+    // bit, once set, stays, and the test is then left out.
+    if ((statusFlags & precisionFlag) == 0) [[unlikely]]
+        raisePrecisionUnlessWhole(remainder, right);
+    // The quotient rounded: one more for each odd multiple of half the
+    // divisor below the remainder. Rounding up never carries out: the
+    // quotient is all ones only by 1.0.
+    std::uint64_t half = right >> 1;  // no remainder is exactly half a divisor
+    std::uint64_t quotient = estimate;
+#if defined(__x86_64__)
+    // Each comparison's carry added in turn: the compiler's own form makes
+    // a byte of one and widens it first, a step more after the remainder.
+    asm("cmp %[remainder], %[half1]\n\tadc $0, %[quotient]\n\t"
+        "cmp %[remainder], %[half3]\n\tadc $0, %[quotient]\n\t"
+        "cmp %[remainder], %[half5]\n\tadc $0, %[quotient]"
+        : [quotient] "+r"(quotient)
+        : [remainder] "r"(remainder), [half1] "r"(half), [half3] "r"(half + right),
+          [half5] "r"(half + 2 * std::uint64_t(right))
+        : "cc");
+#else
+    quotient += (remainder > half) + (remainder > half + right) + (remainder > half + 2 * std::uint64_t(right));
+#endif
     return pack(sign, exponent, quotient);
 }
 
