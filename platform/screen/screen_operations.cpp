@@ -33,19 +33,6 @@ bool fitsInt16(Single value) {
     return (value.bits >> 31) != 0 ? magnitude <= lowestMagnitude : value.bits < highestBits;
 }
 
-struct BoxCorner {
-    int right;
-    int bottom;
-};
-
-// The corner's range first, then the colour, as with whole-number corners;
-// only then is the corner rounded (an error leaves the status as it was).
-BoxCorner checkedSingleCorner(Single x2, Single y2, std::int16_t colour, const void* caller) {
-    if (!fitsInt16(x2) || !fitsInt16(y2)) raiseError(overflowError, caller);
-    if (low8(colour) > 15) argumentError(caller);
-    return {roundToInt16(load(x2)), roundToInt16(load(y2))};
-}
-
 void setInk(ScreenModel& model, int foreground, int background) {
     storeInk(model, foreground, background);
 }
@@ -177,9 +164,12 @@ TARVENOX_ENTRY void drawBox(std::int16_t x1, std::int16_t y1, std::int16_t x2, s
 TARVENOX_ENTRY void drawBox(std::int16_t x1, std::int16_t y1, Single x2, Single y2, std::int16_t colour,
                             std::int16_t style) {
     servicePresenter();
-    const BoxCorner corner = checkedSingleCorner(x2, y2, colour, TARVENOX_CALLER);
+    if (!fitsInt16(x2) || !fitsInt16(y2)) raiseError(overflowError, TARVENOX_CALLER);
+    if (low8(colour) > 15) argumentError(TARVENOX_CALLER);
+    const int right = roundToInt16(load(x2));
+    const int bottom = roundToInt16(load(y2));
     ScreenModel& model = screenModel();
-    drawBoxOutline(model, x1, y1, corner.right, corner.bottom, low8(colour), static_cast<std::uint16_t>(style));
+    drawBoxOutline(model, x1, y1, right, bottom, low8(colour), static_cast<std::uint16_t>(style));
     changed(model);
 }
 
@@ -193,9 +183,12 @@ TARVENOX_ENTRY void fillBox(std::int16_t x1, std::int16_t y1, std::int16_t x2, s
 
 TARVENOX_ENTRY void fillBox(std::int16_t x1, std::int16_t y1, Single x2, Single y2, std::int16_t colour) {
     servicePresenter();
-    const BoxCorner corner = checkedSingleCorner(x2, y2, colour, TARVENOX_CALLER);
+    if (!fitsInt16(x2) || !fitsInt16(y2)) raiseError(overflowError, TARVENOX_CALLER);
+    if (low8(colour) > 15) argumentError(TARVENOX_CALLER);
+    const int right = roundToInt16(load(x2));
+    const int bottom = roundToInt16(load(y2));
     ScreenModel& model = screenModel();
-    fillRectangle(model, x1, y1, corner.right, corner.bottom, low8(colour));
+    fillRectangle(model, x1, y1, right, bottom, low8(colour));
     changed(model);
 }
 
