@@ -14,6 +14,8 @@
 #include "platform/screen/text_writer.h"
 
 #define TARVENOX_ENTRY __attribute__((noinline))
+// Read only on an error's way: the page cannot give a return address, and
+// asking for one there ends the program.
 #define TARVENOX_CALLER __builtin_return_address(0)
 
 namespace tarvenox {
