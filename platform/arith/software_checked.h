@@ -127,24 +127,20 @@ template <class Fail>
     return store(software::add(software::load(left), right), fail);
 }
 
+// The comparison and the rounding are tested as their compositions are,
+// once, after the whole step.
 template <class Fail>
 [[gnu::always_inline]] inline Comparison compareSingles(Single left, Single right, Fail fail) {
-    Comparison result;
-    if (software::format::compareNormalSingles(left.bits, right.bits, result)) [[likely]] {
-        testStatus(fail);
-        return result;
-    }
-    return compareValues(software::load(left), software::load(right), fail);
+    Comparison result = software::compareSingles(left, right);
+    testStatus(fail);
+    return result;
 }
 
 template <class Fail>
 [[gnu::always_inline]] inline std::int16_t roundSingleToInt16(Single value, Fail fail) {
-    std::int16_t result;
-    if (software::format::roundWholeSingle(value.bits, result)) [[likely]] {
-        testStatus(fail);
-        return result;
-    }
-    return roundToInt16(software::load(value), fail);
+    std::int16_t result = software::roundSingleToInt16(value);
+    testStatus(fail);
+    return result;
 }
 
 }  // namespace softwareChecked
