@@ -3,7 +3,8 @@
 // products (the compiler's, or on i386 and armhf the two-word type, which
 // arith_wide_integer_test checks on its own): every pair of a table of edge
 // operands (the carries between the 32-bit halves), then random pairs, some
-// with runs of ones that make those carries likely.
+// with runs of ones that make those carries likely; and the product by an
+// operand whose low half is zero wherever one is.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -47,6 +48,12 @@ void expectSameProducts(std::uint64_t a, std::uint64_t b) {
     ASSERT_EQ(words.high, std::uint64_t(expected >> 64)) << std::hex << a << " x " << b;
     ASSERT_EQ(words.low, std::uint64_t(expected)) << std::hex << a << " x " << b;
     ASSERT_TRUE(wide::productOf(a, b) == expected) << std::hex << a << " x " << b;
+    if ((b & 0xFFFFFFFFull) == 0) {
+        for (const wide::Words upper : {wide::productWordsByUpperHalfPortable(a, b), wide::productWordsByUpperHalf(a, b)}) {
+            ASSERT_EQ(upper.high, words.high) << std::hex << a << " x " << b << " by the upper half";
+            ASSERT_EQ(upper.low, words.low) << std::hex << a << " x " << b << " by the upper half";
+        }
+    }
     const auto signedA = std::int64_t(a);
     const auto signedB = std::int64_t(b);
     ASSERT_TRUE(wide::signedProductOfPortable(signedA, signedB) == i128(signedA) * signedB)
@@ -70,8 +77,9 @@ TEST(WideMultiply, RandomPairs) {
             a |= random.next() | random.next();
             b |= random.next() | random.next();
         }
-        // And now and then one operand is a single's significand or a small factor.
-        if (i % 4 == 2) b = (b >> 40) << 40;
+        // And now and then one operand has its low half zero (a single's significand
+        // among them) or is a small factor.
+        if (i % 4 == 2) b = (b >> (32 + random.below(9))) << (32 + random.below(9));
         if (i % 4 == 3) b >>= 32 + random.below(32);
         expectSameProducts(a, b);
     }

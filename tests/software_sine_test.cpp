@@ -169,6 +169,8 @@ TEST(SoftwareSine, SameBitsAndFlagsAsTheGeneralSteps) {
         makeWorkingValue(0x3FFE, 0xC90FDAA22168C235), makeWorkingValue(0x3FFF, 0xC90FDAA22168C234),
         makeWorkingValue(0x3FFF, 0xC90FDAA22168C235), makeWorkingValue(0x3FFF, 0x8000000000000000),
         makeWorkingValue(0x4000, 0x96CBE3F9990E91A7),  // the last below 3 pi/4
+        // Either side of 2^-1000, below which the polynomials take the general steps.
+        makeWorkingValue(0x3C17, 0x8000000000000000), makeWorkingValue(0xBC16, 0xFFFFFFFFFFFFFFFF),
         sw::multiply(loaded(0x3E2AAAAB), Single{0x4048F5C3}),
     };
     for (WorkingValue x : cases) expectSameAsSteps(x);

@@ -345,9 +345,12 @@ inline WorkingValue divideBySingleCore(bool sign, int leftExponent, std::uint64_
         : "a"(left), [reciprocal] "rm"(kept.reciprocal), [below] "r"(std::uint32_t(below))
         : "rdx", "cc");
 #else
-    u128 product = wide::productOf(left, kept.reciprocal);
-    auto high = std::uint64_t(product >> 64);
-    std::uint64_t once = (high << 1) | (std::uint64_t(product) >> 63);
+    // A dividend loaded from a single (the number output's) has its low half
+    // zero: two products of the four.
+    const wide::Words product = (left & 0xFFFFFFFFull) == 0 ? wide::productWordsByUpperHalf(kept.reciprocal, left)
+                                                            : wide::productWords(left, kept.reciprocal);
+    std::uint64_t high = product.high;
+    std::uint64_t once = (high << 1) | (product.low >> 63);
     std::uint64_t estimate = below ? once : high;
 #endif
     std::uint64_t remainder = (left << shift) - estimate * right;  // in [0, 3 right)

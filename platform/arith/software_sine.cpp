@@ -58,11 +58,14 @@ inline WorkingValue plus(WorkingValue a, WorkingValue b) { return addValues(a, b
     return plus(one, times(v, z));
 }
 
-// The same steps for the common case, a normal r: unpacked from step to
-// step, inline, with no operand tests. Each step rounds as multiplyCore and
-// addCore do; the precision bit is gathered and raised once at the end, and
-// a result that leaves the normal range (or cancels to zero), where the
-// general steps would raise other bits, sends the whole polynomial to them.
+// The same steps for the common case: unpacked from step to step, inline,
+// with no operand tests. Each step rounds as multiplyCore and addCore do;
+// the precision bit is gathered and raised once at the end. For 2^-1000 <=
+// |r| < 1 (the octant's r, unless tiny) every step's value lies between
+// 2^-3100 and 2, far inside the normal range, so no step there can raise
+// other bits; nor can a sum cancel (each term is below a twelfth of the one
+// it is added to), which would send the polynomial to the general steps,
+// as operands outside that range are sent.
 struct Normal {
     std::uint64_t significand;
     int exponent;
@@ -71,13 +74,18 @@ struct Normal {
 
 struct Chain {
     std::uint64_t inexact = 0;
-    bool outside = false;
+    bool cancelled = false;
 };
+
+constexpr int lowestChainExponent = exponentBias - 1000;
+constexpr int highestChainExponent = exponentBias - 1;
+inline bool withinChainRange(WorkingValue r) {
+    return unsigned(biasedExponentOf(r) - lowestChainExponent) <= unsigned(highestChainExponent - lowestChainExponent);
+}
 
 constexpr Normal normalOf(WorkingValue v) { return Normal{v.significand, biasedExponentOf(v), signOf(v)}; }
 
-// roundPack's common path. Exponents 2 to 0x7FFD after rounding keep
-// roundPack off its rare path before rounding and from overflow after it.
+// roundPack's common path, for exponents far inside the format's range.
 [[gnu::always_inline]] inline Normal rounded(bool sign, int exponent, std::uint64_t significand,
                                              std::uint64_t extra, Chain& chain) {
     chain.inexact |= extra;
@@ -87,7 +95,6 @@ constexpr Normal normalOf(WorkingValue v) { return Normal{v.significand, biasedE
             ++exponent;
         }
     }
-    chain.outside |= unsigned(exponent - 2) > unsigned(specialExponent - 4);
     return Normal{significand, exponent, sign};
 }
 
@@ -126,7 +133,7 @@ constexpr Normal normalOf(WorkingValue v) { return Normal{v.significand, biasedE
     if (differenceHigh & leadingBit) [[likely]]
         return rounded(a.sign, a.exponent, differenceHigh, differenceLow, chain);
     if ((differenceHigh | differenceLow) == 0) [[unlikely]] {
-        chain.outside = true;
+        chain.cancelled = true;
         return a;
     }
     int leading = differenceHigh != 0 ? __builtin_clzll(differenceHigh) : 64 + __builtin_clzll(differenceLow);
@@ -143,21 +150,15 @@ constexpr Normal normalOf(WorkingValue v) { return Normal{v.significand, biasedE
 template <const WorkingValue (&coefficients)[7]>
 [[gnu::always_inline]] inline Normal hornerSteps(Normal z, Chain& chain) {
     Normal t = normalOf(coefficients[6]);
-#if defined(__wasm__)
-    // Rolled in the page: a sixth of the code, which the browser optimises
-    // within a test's first run and keeps in fewer registers.
-#pragma clang loop unroll(disable)
-#else
 #pragma GCC unroll 6
-#endif
     for (int k = 5; k >= 0; --k) t = plus(times(t, z, chain), normalOf(coefficients[k]), chain);
     return t;
 }
 
-// The value of a chain that stayed normal, its precision bit raised; false
+// The value of a chain that did not cancel, its precision bit raised; false
 // when the general steps must take it.
 [[gnu::always_inline]] inline bool finished(Normal n, const Chain& chain, WorkingValue& result) {
-    if (chain.outside) [[unlikely]]
+    if (chain.cancelled) [[unlikely]]
         return false;
     if (chain.inexact != 0) raiseFlags(precisionFlag);
     result = pack(n.sign, n.exponent, n.significand);
@@ -165,7 +166,7 @@ template <const WorkingValue (&coefficients)[7]>
 }
 
 WorkingValue sinePolynomial(WorkingValue r) {
-    if (ordinary(r)) [[likely]] {
+    if (withinChainRange(r)) [[likely]] {
         Chain chain;
         Normal x = normalOf(r);
         Normal z = times(x, x, chain);
@@ -177,7 +178,7 @@ WorkingValue sinePolynomial(WorkingValue r) {
 }
 
 WorkingValue cosinePolynomial(WorkingValue r) {
-    if (ordinary(r)) [[likely]] {
+    if (withinChainRange(r)) [[likely]] {
         Chain chain;
         Normal x = normalOf(r);
         Normal z = times(x, x, chain);

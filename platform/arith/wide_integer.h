@@ -32,6 +32,14 @@ constexpr Words productWordsPortable(std::uint64_t a, std::uint64_t b) {
     return Words{highHigh + (middle >> 32) + (cross >> 32), a * b};
 }
 
+// a x b for a b whose low 32 bits are zero (a single's significand in the
+// working format): two products of halves, no carry between them.
+constexpr Words productWordsByUpperHalfPortable(std::uint64_t a, std::uint64_t b) {
+    const std::uint64_t top = b >> 32;
+    const std::uint64_t lower = (a & 0xFFFFFFFFull) * top;  // x 2^32
+    return Words{(a >> 32) * top + (lower >> 32), lower << 32};
+}
+
 class PortableI128;
 
 // An unsigned 128-bit integer in two words. Shift counts are 0..127, as for

@@ -30,6 +30,16 @@ static_assert(!nativeProduct || builtinWide);
     }
 }
 
+// a x b for a b whose low 32 bits are zero: without a wide multiply, two
+// products of halves in place of four.
+[[gnu::always_inline]] constexpr Words productWordsByUpperHalf(std::uint64_t a, std::uint64_t b) {
+    if constexpr (nativeProduct) {
+        return productWords(a, b);
+    } else {
+        return productWordsByUpperHalfPortable(a, b);
+    }
+}
+
 // u128(a) * b, in the processor's fastest form.
 [[gnu::always_inline]] constexpr u128 productOf(std::uint64_t a, std::uint64_t b) {
     if constexpr (nativeProduct) {
