@@ -26,10 +26,12 @@ constexpr Words productWordsPortable(std::uint64_t a, std::uint64_t b) {
     const std::uint64_t lowHigh = (a & half) * (b >> 32);
     const std::uint64_t highHigh = (a >> 32) * (b >> 32);
     // Each sum stays below 2^64: (2^32 - 1)^2 + 2 (2^32 - 1) = 2^64 - 1. The
-    // carries into the high word are the two sums' upper halves.
+    // carries into the high word are the two sums' upper halves; the low
+    // word is put together from the same sums, not multiplied again (a fifth
+    // multiply costs the page more than the two steps).
     const std::uint64_t middle = highLow + (lowLow >> 32);
     const std::uint64_t cross = lowHigh + (middle & half);
-    return Words{highHigh + (middle >> 32) + (cross >> 32), a * b};
+    return Words{highHigh + (middle >> 32) + (cross >> 32), (cross << 32) | (lowLow & half)};
 }
 
 // a x b for a b whose low 32 bits are zero (a single's significand in the
