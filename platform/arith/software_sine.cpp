@@ -150,8 +150,9 @@ constexpr Normal normalOf(WorkingValue v) { return Normal{v.significand, biasedE
 template <const WorkingValue (&coefficients)[7]>
 [[gnu::always_inline]] inline Normal hornerSteps(Normal z, Chain& chain) {
     Normal t = normalOf(coefficients[6]);
+    // The coefficient first: it is the larger term, so plus need not swap.
 #pragma GCC unroll 6
-    for (int k = 5; k >= 0; --k) t = plus(times(t, z, chain), normalOf(coefficients[k]), chain);
+    for (int k = 5; k >= 0; --k) t = plus(normalOf(coefficients[k]), times(t, z, chain), chain);
     return t;
 }
 
