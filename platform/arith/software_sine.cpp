@@ -42,8 +42,7 @@ inline WorkingValue plus(WorkingValue a, WorkingValue b) { return addValues(a, b
 #endif
 
 // The polynomials on the general steps: any operands, every status bit.
-// Rare, and out of line: the common path stays small (in the page, small
-// enough to be optimised within a test's first run).
+// Rare, and out of line: the common path stays small.
 [[gnu::noinline, gnu::cold]] WorkingValue sinePolynomialSteps(WorkingValue r) {
     WorkingValue z = times(r, r);
     WorkingValue t = sineCoefficients[6];
