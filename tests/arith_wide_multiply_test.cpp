@@ -48,11 +48,13 @@ void expectSameProducts(std::uint64_t a, std::uint64_t b) {
     ASSERT_EQ(words.high, std::uint64_t(expected >> 64)) << std::hex << a << " x " << b;
     ASSERT_EQ(words.low, std::uint64_t(expected)) << std::hex << a << " x " << b;
     ASSERT_TRUE(wide::productOf(a, b) == expected) << std::hex << a << " x " << b;
+    const wide::Words skipping = wide::productWordsSkippingZeroHalf(a, b);
+    ASSERT_EQ(skipping.high, words.high) << std::hex << a << " x " << b << " skipping a zero half";
+    ASSERT_EQ(skipping.low, words.low) << std::hex << a << " x " << b << " skipping a zero half";
     if ((b & 0xFFFFFFFFull) == 0) {
-        for (const wide::Words upper : {wide::productWordsByUpperHalfPortable(a, b), wide::productWordsByUpperHalf(a, b)}) {
-            ASSERT_EQ(upper.high, words.high) << std::hex << a << " x " << b << " by the upper half";
-            ASSERT_EQ(upper.low, words.low) << std::hex << a << " x " << b << " by the upper half";
-        }
+        const wide::Words upper = wide::productWordsByUpperHalfPortable(a, b);
+        ASSERT_EQ(upper.high, words.high) << std::hex << a << " x " << b << " by the upper half";
+        ASSERT_EQ(upper.low, words.low) << std::hex << a << " x " << b << " by the upper half";
     }
     const auto signedA = std::int64_t(a);
     const auto signedB = std::int64_t(b);

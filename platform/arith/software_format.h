@@ -345,11 +345,8 @@ inline WorkingValue divideBySingleCore(bool sign, int leftExponent, std::uint64_
         : "a"(left), [reciprocal] "rm"(kept.reciprocal), [below] "r"(std::uint32_t(below))
         : "rdx", "cc");
 #else
-    // A dividend loaded from a single (the number output's) has its low half
-    // zero: without a wide multiply, two products of halves of the four.
-    const wide::Words product = !wide::nativeProduct && (left & 0xFFFFFFFFull) == 0
-                                    ? wide::productWordsByUpperHalf(kept.reciprocal, left)
-                                    : wide::productWords(left, kept.reciprocal);
+    // A dividend loaded from a single (the number output's) has its low half zero.
+    const wide::Words product = wide::productWordsSkippingZeroHalf(kept.reciprocal, left);
     std::uint64_t high = product.high;
     std::uint64_t once = (high << 1) | (product.low >> 63);
     std::uint64_t estimate = below ? once : high;

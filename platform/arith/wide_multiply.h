@@ -30,13 +30,13 @@ static_assert(!nativeProduct || builtinWide);
     }
 }
 
-// a x b for a b whose low 32 bits are zero: without a wide multiply, two
-// products of halves in place of four.
-[[gnu::always_inline]] constexpr Words productWordsByUpperHalf(std::uint64_t a, std::uint64_t b) {
+// a x b; without a wide multiply, a b whose low 32 bits are zero (a single's
+// significand) takes two products of halves in place of four.
+[[gnu::always_inline]] constexpr Words productWordsSkippingZeroHalf(std::uint64_t a, std::uint64_t b) {
     if constexpr (nativeProduct) {
         return productWords(a, b);
     } else {
-        return productWordsByUpperHalfPortable(a, b);
+        return (b & 0xFFFFFFFFull) == 0 ? productWordsByUpperHalfPortable(a, b) : productWordsPortable(a, b);
     }
 }
 
